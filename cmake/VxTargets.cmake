@@ -1,0 +1,50 @@
+# Helpers shared by the folders' CMakeLists.
+
+set(VX_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+
+# vx_library(<target> SOURCES ... [LIBS ...])
+# A static library of one folder; the include root is the repository root.
+function(vx_library target)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${target} STATIC ${A_SOURCES})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE ${VX_WARNINGS})
+  target_link_libraries(${target} PUBLIC ${A_LIBS})
+endfunction()
+
+# vx_test(<target> SOURCES ... [LIBS ...] [GUI])
+# A GoogleTest program; every test runs headless under Qt's offscreen platform.
+# GUI gives it a main() that creates a QApplication first.
+function(vx_test target)
+  cmake_parse_arguments(A "GUI" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${A_SOURCES})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE ${VX_WARNINGS})
+  if(A_GUI)
+    set(main vx_testmain_gui)
+  else()
+    set(main GTest::gtest_main)
+  endif()
+  target_link_libraries(${target} PRIVATE ${A_LIBS} vx_testsupport ${main} GTest::gtest GTest::gmock)
+  gtest_discover_tests(${target}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VX_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# vx_bench(<target> SOURCES ... [LIBS ...])
+function(vx_bench target)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${A_SOURCES})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE ${A_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# vx_fuzz(<target> SOURCES ... [LIBS ...])  (clang -fsanitize=fuzzer)
+function(vx_fuzz target)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${A_SOURCES})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${target} PRIVATE ${A_LIBS})
+endfunction()
