@@ -36,13 +36,17 @@ public:
 
     const std::string &ClassName() const { return className_; }
 
-    // Adds a script to an event (names match without regard to case). A
+    // Adds a script to an event (names match without regard to case): a
+    // callable taking EventArgs&, or none; its result, if any, is the
+    // event's (a script without one answers 0). A
     // descendant adds its scripts after its ancestor's constructor has added
     // its own, so the ancestor's script runs first.
     template <typename F>
     void on(std::string_view event, F &&script) {
         if constexpr (std::is_invocable_r_v<long, F, EventArgs &>) {
             addScript(event, EventHandler(std::forward<F>(script)));
+        } else if constexpr (!std::is_void_v<std::invoke_result_t<F>>) {
+            addScript(event, [f = std::forward<F>(script)](EventArgs &) mutable -> long { return f(); });
         } else {
             addScript(event, [f = std::forward<F>(script)](EventArgs &) mutable -> long {
                 f();
