@@ -9,6 +9,7 @@
 #include "core/application.h"
 #include "runtime/files/path.h"
 #include "runtime/text/codepage.h"
+#include "runtime/ui/pictures.h"
 
 #include <QApplication>
 
@@ -43,6 +44,7 @@ void applyEnvironment() {
 int main(int argc, char **argv) {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("Vexholmtract");
+    QApplication::setWindowIcon(rt::stockIcon("Library!"));
     applyEnvironment();
     vx::vexholmtract application;
     return rt::RunApplication(application, {});

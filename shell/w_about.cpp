@@ -46,7 +46,7 @@ w_about::w_about() : rt::Window("w_about", rt::WindowType::Response) {
     auto *layout = new QVBoxLayout(surface());
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
-    layout->addWidget(p_1->widget());
+    layout->addWidget(p_1->widget(), 0, Qt::AlignHCenter);
     layout->addWidget(gb_1->widget());
     layout->addWidget(gb_2->widget());
     layout->addLayout(buttonRow({cb_ok}));

@@ -179,11 +179,18 @@ int Picture::SetPicture(std::string_view pictureName) {
     picture_ = std::string(pictureName);
     QPixmap pm = loadPicture(pictureName);
     label()->setPixmap(pm);
+    fit();
     return pm.isNull() ? -1 : 1;
 }
 void Picture::setBorderLowered(bool on) {
     label()->setFrameStyle(on ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
     label()->setLineWidth(on ? 2 : 0);
+    fit();
+}
+void Picture::fit() {
+    // The control is as large as its picture and border.
+    QPixmap pm = label()->pixmap();
+    if (!pm.isNull()) label()->setFixedSize(pm.size() + QSize(2, 2) * label()->frameWidth());
 }
 
 // --- list box --------------------------------------------------------------

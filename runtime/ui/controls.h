@@ -156,6 +156,7 @@ public:
     QLabel *label() const;
 
 private:
+    void fit();
     std::string picture_;
 };
 

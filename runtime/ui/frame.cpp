@@ -262,12 +262,21 @@ void MdiFrame::placeBar(QToolBar *bar, const Window *owner) {
     ToolbarAlignment a = owner->toolbarAlignment();
     if (a == ToolbarAlignment::Floating) {
         if (!bar->isFloating()) {
-            QPoint at = mdi_->mapToGlobal(QPoint(16, bar == sheetBar_ ? 64 : 16));
             bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-            bar->move(at);
+            bar->setProperty("vxPlaced", false);
         }
         bar->setOrientation(Qt::Horizontal);
-        bar->adjustSize();
+        // A new floating bar goes over the client area's upper left corner,
+        // once the frame is on the screen and its size is known.
+        if (!bar->property("vxPlaced").toBool()) {
+            if (main_->isVisible()) {
+                bar->move(mdi_->mapToGlobal(QPoint(16, bar == sheetBar_ ? 80 : 16)));
+                bar->setProperty("vxPlaced", true);
+            } else {
+                QTimer::singleShot(0, this, [this] { refreshBars(); });
+            }
+        }
+        bar->resize(bar->sizeHint());
         bar->show();
         return;
     }

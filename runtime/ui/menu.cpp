@@ -68,7 +68,7 @@ QAction *MenuItem::qtAction() { return qmenu_ ? qmenu_->menuAction() : leaf_; }
 
 void MenuItem::applyState() {
     QAction *a = qtAction();
-    QString text = toQString(text_);
+    QString text = isSeparator() ? QString() : toQString(text_);
     a->setText(text);
     if (qmenu_) qmenu_->setTitle(text);
     a->setSeparator(isSeparator());

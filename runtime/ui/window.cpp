@@ -15,6 +15,8 @@
 #include <QCursor>
 #include <QDialog>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
@@ -279,6 +281,10 @@ int openWindow(Window *w, WindowType as, MdiFrame *frame, int position, int arra
         return 1;
     }
     if (as == WindowType::MdiFrame || as == WindowType::Main || as == WindowType::Popup || as == WindowType::Child) {
+        // Without a window manager to maximize it, a maximized window still
+        // fills the screen.
+        if (w->state_ == WindowState::Maximized)
+            if (QScreen *screen = QGuiApplication::primaryScreen()) w->host_->setGeometry(screen->availableGeometry());
         w->host_->setWindowState(w->state_ == WindowState::Maximized   ? Qt::WindowMaximized
                                  : w->state_ == WindowState::Minimized ? Qt::WindowMinimized
                                                                        : Qt::WindowNoState);
