@@ -68,7 +68,7 @@ public:
     // gives nullopt.
     long FetchText(std::vector<std::optional<std::string>> &row);
     // Closes the open result; the prepared statement stays for another
-    // Execute. Closing when nothing is open does nothing and answers 0.
+    // Execute. Closing when nothing is open succeeds.
     long Close();
 
     bool isPrepared() const;
