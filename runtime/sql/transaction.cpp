@@ -45,18 +45,22 @@ bool driverSpeaksUtf8(SQLHDBC dbc) {
     std::string driver = Lower(std::string_view(name, std::strlen(name)));
     if (driver.find("sqlite") != std::string::npos) return true;
     if (driver.rfind("psqlodbc", 0) != 0) return false;
-    // PostgreSQL's ANSI driver follows the client encoding it settled on.
+    // PostgreSQL's ANSI driver follows the client encoding it settled on
+    // from the locale; SQL_ASCII passes the server's own bytes through.
     SQLHSTMT st = SQL_NULL_HSTMT;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st))) return false;
     bool utf8 = false;
-    if (SQL_SUCCEEDED(SQLExecDirect(st, (SQLCHAR *)"select pg_client_encoding()", SQL_NTS)) &&
-        SQL_SUCCEEDED(SQLFetch(st))) {
-        char enc[64] = {};
-        SQLLEN ind = 0;
-        if (SQL_SUCCEEDED(SQLGetData(st, 1, SQL_C_CHAR, enc, sizeof enc, &ind)) && ind > 0) {
-            std::string e = Upper(std::string_view(enc, std::strlen(enc)));
-            utf8 = e == "UTF8" || e == "UNICODE";
-        }
+    const char *query = "select pg_client_encoding(), current_setting('server_encoding')";
+    if (SQL_SUCCEEDED(SQLExecDirect(st, (SQLCHAR *)query, SQL_NTS)) && SQL_SUCCEEDED(SQLFetch(st))) {
+        auto column = [&](SQLUSMALLINT no) {
+            char enc[64] = {};
+            SQLLEN ind = 0;
+            if (!SQL_SUCCEEDED(SQLGetData(st, no, SQL_C_CHAR, enc, sizeof enc, &ind)) || ind <= 0) return std::string();
+            return Upper(std::string_view(enc, std::strlen(enc)));
+        };
+        const std::string client = column(1), server = column(2);
+        auto isUtf8 = [](const std::string &e) { return e == "UTF8" || e == "UNICODE"; };
+        utf8 = isUtf8(client) || (client == "SQL_ASCII" && isUtf8(server));
     }
     SQLFreeHandle(SQL_HANDLE_STMT, st);
     return utf8;

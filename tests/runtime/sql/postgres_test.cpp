@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 
 namespace {
 
@@ -41,8 +42,17 @@ TEST_F(PostgresTest, BothDriversCarryTextAndBindParameters) {
         auto cs = server->connectString();
         return cs.replace(cs.find("PostgreSQL Unicode"), 18, "PostgreSQL ANSI");
     }();
+    // The ANSI driver takes its client encoding from the locale: SQL_ASCII
+    // under the C locale, which passes the server's UTF-8 through.
+    struct Case {
+        std::string connectString;
+        const char *locale;
+    } cases[] = {{server->connectString(), nullptr}, {ansi, nullptr}, {ansi, "C"}};
+    const char *savedLocale = std::getenv("LC_ALL");
+    const std::string saved = savedLocale ? savedLocale : "";
     int id = 10;
-    for (const auto &cs : {server->connectString(), ansi}) {
+    for (const auto &[cs, locale] : cases) {
+        if (locale) ::setenv("LC_ALL", locale, 1);
         rt::transaction t;
         setProfile(t, cs);
         ASSERT_EQ(t.Connect(), 0) << t.SQLErrText;
@@ -56,7 +66,7 @@ TEST_F(PostgresTest, BothDriversCarryTextAndBindParameters) {
         ASSERT_EQ(c.Open({{"ls_owner", "q"}}), 0) << t.SQLErrText;
         std::string name, bytes;
         ASSERT_EQ(c.Fetch(name, bytes), 0) << t.SQLErrText;
-        EXPECT_EQ(name, text) << cs;
+        EXPECT_EQ(name, text) << cs << (locale ? locale : "");
         EXPECT_EQ(bytes, "13") << "stored as UTF-8";
         EXPECT_EQ(c.Close(), 0);
         ASSERT_EQ(t.ExecuteImmediate("delete from emp where owner = 'q'"), 0);
@@ -73,6 +83,10 @@ TEST_F(PostgresTest, BothDriversCarryTextAndBindParameters) {
 
         EXPECT_EQ(t.ExecuteImmediate("select * from nowhere"), -1);
         EXPECT_NE(t.SQLErrText.find("\"nowhere\" does not exist"), std::string::npos) << t.SQLErrText;
+        if (savedLocale)
+            ::setenv("LC_ALL", saved.c_str(), 1);
+        else
+            ::unsetenv("LC_ALL");
     }
 }
 
