@@ -62,22 +62,24 @@ dynamicstagingarea::dynamicstagingarea() = default;
 dynamicstagingarea::~dynamicstagingarea() = default;
 
 long dynamicstagingarea::Prepare(std::string_view sql, transaction &tran) {
-    tran_ = &tran;
+    // A failed PREPARE leaves an unprepared statement: OPEN then refuses it.
     statement_ = std::make_shared<SqlStatement>(tran);
-    long rc = statement_->Prepare(sql);
-    if (rc != 0) statement_.reset();
-    return rc;
+    return statement_->Prepare(sql);
 }
+
+transaction *dynamicstagingarea::Transaction() const { return statement_ ? statement_->Transaction() : nullptr; }
 
 Cursor::~Cursor() = default;
 
-long Cursor::fail(transaction *tran, std::string_view why) {
-    if (tran) recordError(*tran, why);
+transaction *Cursor::currentTransaction() const { return statement_ ? statement_->Transaction() : declared_; }
+
+long Cursor::fail(std::string_view why) {
+    if (transaction *t = currentTransaction()) recordError(*t, why);
     return -1;
 }
 
 long Cursor::fetchInto(std::string *const *targets, size_t count) {
-    if (!open_ || !statement_) return fail(tran_, "Cursor is not open.");
+    if (!open_ || !statement_) return fail("Cursor is not open.");
     std::vector<std::optional<std::string>> row;
     long rc = statement_->FetchText(row);
     if (rc != 0) return rc;
@@ -91,32 +93,30 @@ long Cursor::fetchInto(std::string *const *targets, size_t count) {
 }
 
 long Cursor::Close() {
-    if (!open_ || !statement_) return fail(tran_, "Cursor is not open.");
+    if (!open_ || !statement_) return fail("Cursor is not open.");
     open_ = false;
     return statement_->Close();
 }
 
 long DynamicCursor::Open(const std::vector<Value> &params) {
-    tran_ = sa_.Transaction();
-    if (open_) return fail(tran_, "Cursor is already open.");
+    if (open_) return fail("Cursor is already open.");
     statement_ = sa_.statement();
-    if (!tran_) return -1;
-    if (!statement_ || !statement_->isPrepared())
-        return fail(tran_, "The dynamic staging area holds no prepared statement.");
+    if (!currentTransaction()) return -1;
+    if (!statement_->isPrepared())
+        return fail("The dynamic staging area holds no prepared statement.");
     long rc = statement_->Execute(params);
-    if (rc != 0) return rc == 100 ? fail(tran_, "The cursor's statement is not a select.") : rc;
+    if (rc != 0) return rc == 100 ? fail("The cursor's statement is not a select.") : rc;
     open_ = statement_->isOpen();
-    if (!open_) return fail(tran_, "The cursor's statement is not a select.");
+    if (!open_) return fail("The cursor's statement is not a select.");
     return rc;
 }
 
-DeclaredCursor::DeclaredCursor(std::string_view sql, transaction &tran)
-    : text_(bindHostVariables(sql)), declaredTran_(tran) {
-    tran_ = &tran;
+DeclaredCursor::DeclaredCursor(std::string_view sql, transaction &tran) : text_(bindHostVariables(sql)) {
+    declared_ = &tran;
 }
 
 long DeclaredCursor::Open(const std::vector<std::pair<std::string, Value>> &values) {
-    if (open_) return fail(tran_, "Cursor is already open.");
+    if (open_) return fail("Cursor is already open.");
     std::vector<Value> params;
     params.reserve(text_.names.size());
     for (const auto &name : text_.names) {
@@ -126,18 +126,18 @@ long DeclaredCursor::Open(const std::vector<std::pair<std::string, Value>> &valu
                 found = &v;
                 break;
             }
-        if (!found) return fail(tran_, "No value is given for the host variable :" + name + ".");
+        if (!found) return fail("No value is given for the host variable :" + name + ".");
         params.push_back(*found);
     }
-    if (!statement_ || !statement_->isPrepared() || statement_->Transaction() != &declaredTran_) {
-        statement_ = std::make_shared<SqlStatement>(declaredTran_);
+    if (!statement_ || !statement_->isPrepared() || statement_->Transaction() != declared_) {
+        statement_ = std::make_shared<SqlStatement>(*declared_);
         long rc = statement_->Prepare(text_.sql);
         if (rc != 0) return rc;
     }
     long rc = statement_->Execute(params);
-    if (rc != 0) return rc == 100 ? fail(tran_, "The cursor's statement is not a select.") : rc;
+    if (rc != 0) return rc == 100 ? fail("The cursor's statement is not a select.") : rc;
     open_ = statement_->isOpen();
-    if (!open_) return fail(tran_, "The cursor's statement is not a select.");
+    if (!open_) return fail("The cursor's statement is not a select.");
     return rc;
 }
 

@@ -47,11 +47,12 @@ public:
     ~dynamicstagingarea();
     // PREPARE ... FROM sql USING tran; the text may hold "?" placeholders.
     long Prepare(std::string_view sql, transaction &tran);
-    transaction *Transaction() const { return tran_; }
+    // The transaction of the last PREPARE; null before one or once that
+    // transaction is destroyed.
+    transaction *Transaction() const;
     const std::shared_ptr<SqlStatement> &statement() const { return statement_; }
 
 private:
-    transaction *tran_ = nullptr;
     std::shared_ptr<SqlStatement> statement_;
 };
 
@@ -73,9 +74,11 @@ public:
     bool isOpen() const { return open_; }
 
 protected:
-    long fail(transaction *tran, std::string_view why);
+    // Records a failure on the cursor's transaction (when it has one).
+    long fail(std::string_view why);
+    transaction *currentTransaction() const;
     std::shared_ptr<SqlStatement> statement_;
-    transaction *tran_ = nullptr;
+    transaction *declared_ = nullptr; // a declared cursor's own transaction
     bool open_ = false;
 };
 
@@ -94,6 +97,7 @@ private:
 class DeclaredCursor : public Cursor {
 public:
     // DECLARE c CURSOR FOR sql USING tran; nothing reaches the database yet.
+    // The cursor must not outlive the transaction it is declared with.
     DeclaredCursor(std::string_view sql, transaction &tran);
     // OPEN c: prepares and executes, binding each host variable by its name
     // (matched without regard to case). A host variable without a value is
@@ -103,7 +107,6 @@ public:
 
 private:
     HostVariableText text_;
-    transaction &declaredTran_;
 };
 
 } // namespace rt

@@ -149,7 +149,7 @@ long recordDiagnostics(transaction &t, SQLSMALLINT handleType, SQLHANDLE handle,
         SQLRETURN rc = SQLGetDiagRec(handleType, handle, rec, state, &code, (SQLCHAR *)msg.data(),
                                      static_cast<SQLSMALLINT>(msg.size()), &len);
         if (rc == SQL_SUCCESS_WITH_INFO && len >= static_cast<SQLSMALLINT>(msg.size())) {
-            msg.assign(static_cast<size_t>(len) + 1, '\0');
+            msg.assign(std::min<size_t>(static_cast<size_t>(len) + 1, 32000), '\0');
             rc = SQLGetDiagRec(handleType, handle, rec, state, &code, (SQLCHAR *)msg.data(),
                                static_cast<SQLSMALLINT>(msg.size()), &len);
         }
@@ -229,6 +229,7 @@ long transaction::connect(const ConnectPrompt *prompt) {
         if (!LogPass.empty())
             connectString += (connectString.empty() ? "" : ";") + ("PWD=" + connectStringValue(LogPass));
     }
+    if (connectString.size() > 32000) return recordError(*this, "The ODBC connect string is too long.");
     auto attributes = parseConnectString(connectString, &why);
     if (!attributes) return recordError(*this, "The ODBC connect string cannot be read: " + why + ".");
     addSecretsOf(impl.secrets, connectString);
@@ -256,7 +257,7 @@ long transaction::connect(const ConnectPrompt *prompt) {
 
     // The connect string names files and data sources of this machine: UTF-8.
     std::string in = toUtf8(connectString);
-    std::string out(2048, '\0');
+    std::string out(4096, '\0');
     SQLSMALLINT outLen = 0;
     ODBCINSTWND window{};
     SQLHWND hwnd = nullptr;
@@ -279,9 +280,9 @@ long transaction::connect(const ConnectPrompt *prompt) {
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
         return -1;
     }
-    if (hwnd && outLen > 0 && outLen < static_cast<SQLSMALLINT>(out.size())) {
+    if (hwnd) {
         // What the user typed at the prompt is secret as well.
-        out.resize(static_cast<size_t>(outLen));
+        out.resize(std::strlen(out.c_str()));
         addSecretsOf(impl.secrets, out);
     }
     std::fill(in.begin(), in.end(), '\0');
