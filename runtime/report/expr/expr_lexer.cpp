@@ -57,9 +57,8 @@ Token Lexer::next() {
         int n = 0;
         auto r = std::from_chars(src_.data() + at_ + 1, src_.data() + end, n);
         at_ = end;
-        if (r.ec != std::errc()) return bad(start, end, "column number out of range");
         t.kind = Tok::Column;
-        t.number = n;
+        t.number = r.ec == std::errc() ? n : 0; // too large: no such column
         t.raw = src_.substr(start, end - start);
         return t;
     }

@@ -291,6 +291,7 @@ TEST_F(ExprTest, ErrorsSayWhereAndNearWhichToken) {
         {"if(true, 1, nmae)", "Expression error at position 13: unknown column or computed field near 'nmae'"},
         {"#9", "Expression error at position 1: unknown column near '#9'"},
         {"#0", "Expression error at position 1: unknown column near '#0'"},
+        {"#99999999999", "Expression error at position 1: unknown column near '#99999999999'"},
         {"foo(1)", "Expression error at position 1: unknown function near 'foo'"},
         {"mid('a')", "Expression error at position 1: wrong number of arguments to mid near 'mid'"},
         {"Today(1)", "Expression error at position 1: wrong number of arguments to today near 'Today'"},
