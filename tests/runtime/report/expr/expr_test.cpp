@@ -353,6 +353,11 @@ TEST_F(ExprTest, ComputedFieldsReadEachOtherAndCyclesEndInNull) {
     EXPECT_EQ(vxtest::eval(ctx, "label", 1), Value("Ann: 7.5"));
     EXPECT_EQ(vxtest::eval(ctx, "sum(total for all)", 1), Value(7.5 + 2 + 15));
 
+    // "later" is not compiled when "early" is, so its type is checked when
+    // evaluating: a string compared with a number is null, the false branch.
+    ASSERT_EQ(ctx.addComputed({{"early", "if(later = 1, 'one', 'other')"}, {"later", "name"}}), "");
+    EXPECT_EQ(vxtest::eval(ctx, "early", 1), Value("other"));
+
     // c1 and c2 read each other: evaluation stops at a fixed depth with null.
     ASSERT_EQ(ctx.addComputed({{"c1", "c2 + 1"}, {"c2", "c1 + 1"}}), "");
     EXPECT_EQ(vxtest::eval(ctx, "c1", 1), Value());
