@@ -2,6 +2,8 @@
 
 #include "core/appservice.h"
 #include "core/function.h"
+#include "core/transaction.h"
+#include "runtime/ui/dialogs.h"
 
 namespace vx {
 
@@ -17,7 +19,12 @@ vexholmtract::~vexholmtract() {
 void vexholmtract::create() {
     AppName = "vexholmtract";
     if (!rt::message) rt::message = new rt::Message;
+    if (!sqlca) sqlca = new u_transaction;
+    if (!sqlsa) sqlsa = new rt::dynamicstagingarea;
     if (!rt::error) rt::error = new rt::Error;
+    // SQL errors of the transactions are shown in the platform's message box.
+    setTransactionMessageBox(
+        [](const std::string &title, const std::string &text) { rt::MessageBox(title, text); });
 }
 
 void vexholmtract::open(std::string_view commandline) {
@@ -44,6 +51,12 @@ void vexholmtract::close() {
 }
 
 void vexholmtract::destroy() {
+    // The transaction disconnects as it goes.
+    delete sqlca;
+    sqlca = nullptr;
+    delete sqlsa;
+    sqlsa = nullptr;
+    setTransactionMessageBox(nullptr);
     delete rt::error;
     rt::error = nullptr;
     delete rt::message;

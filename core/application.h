@@ -2,12 +2,12 @@
 // The application object `vexholmtract`: its events create and destroy the
 // global objects in the order the system relies on.
 //
-//   create   the application name; message, error (and sqlca)
+//   create   the application name; message, sqlca, sqlsa, error
 //   open     app, then func; app.iapp; app.app_open
 //   idle     app.app_idle
 //   systemerror  app.app_error (the run-time error window)
 //   close    app.app_close; app and func destroyed
-//   destroy  (sqlca,) error, message destroyed
+//   destroy  sqlca, sqlsa, error, message destroyed
 #include "runtime/ui/application.h"
 
 namespace vx {

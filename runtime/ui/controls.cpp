@@ -286,11 +286,10 @@ int ListBox::DeleteItem(int index) {
     return list()->count();
 }
 
-int ListBox::Reset() {
+void ListBox::Reset() {
     programmatic_ = true;
     list()->clear();
     programmatic_ = false;
-    return 1;
 }
 
 int ListBox::TotalItems() const { return list()->count(); }
@@ -414,11 +413,10 @@ int DropDownListBox::DeleteItem(int index) {
     return combo()->count();
 }
 
-int DropDownListBox::Reset() {
+void DropDownListBox::Reset() {
     programmatic_ = true;
     combo()->clear();
     programmatic_ = false;
-    return 1;
 }
 
 int DropDownListBox::TotalItems() const { return combo()->count(); }

@@ -5,6 +5,7 @@
 // changed by the user, "doubleclicked" and "rbuttondown" for lists.
 // Positions and sizes are in PowerBuilder units; a dialog may also put the
 // controls' widgets into Qt layouts.
+#include "runtime/sql/listtarget.h"
 #include "runtime/ui/object.h"
 
 #include <QPointer>
@@ -161,15 +162,16 @@ private:
 };
 
 // A list box. Indexes count from 1; SetState(0, ...) addresses every item.
-class ListBox : public Control {
+// A query fills it through ListTarget (Reset, AddItem).
+class ListBox : public Control, public ListTarget {
     Q_OBJECT
 public:
     ListBox(Window *parent, std::string name);
 
-    int AddItem(std::string_view text);
+    int AddItem(std::string_view text) override;
     int InsertItem(std::string_view text, int index);
     int DeleteItem(int index);
-    int Reset();
+    void Reset() override;
     int TotalItems() const;
     std::string Text(int index) const;
     // The first selected item, or -1 / "".
@@ -222,15 +224,15 @@ private:
     std::vector<std::string> pictures_;
 };
 
-// A drop-down list box (not editable).
-class DropDownListBox : public Control {
+// A drop-down list box (not editable); a query fills it through ListTarget.
+class DropDownListBox : public Control, public ListTarget {
     Q_OBJECT
 public:
     DropDownListBox(Window *parent, std::string name);
 
-    int AddItem(std::string_view text);
+    int AddItem(std::string_view text) override;
     int DeleteItem(int index);
-    int Reset();
+    void Reset() override;
     int TotalItems() const;
     std::string Text(int index) const;
     // The text shown (the selected item's).
