@@ -8,6 +8,8 @@
 #include "runtime/ui/registry.h"
 #include "runtime/ui/system.h"
 
+#include <QAction>
+
 namespace vx {
 
 const char *const m_frame::kCommandItems[17] = {
@@ -103,7 +105,9 @@ m_frame::m_frame(std::string className) : rt::Menu(std::move(className)) {
         if (app) rt::ShowHelp(app->sys_help, rt::HelpCommand::Keyword, "");
     });
     addItem(help, {"mm_-", "-"});
-    addItem(help, {"ms_about", "&About...", "", "Custom019!", "About"})->on("clicked", [] { rt::Open("w_about"); });
+    rt::MenuItem *about = addItem(help, {"ms_about", "&About...", "", "Custom019!", "About"});
+    about->qtAction()->setMenuRole(QAction::AboutRole);
+    about->on("clicked", [] { rt::Open("w_about"); });
 }
 
 rt::MdiFrame *m_frame::frameWindow() const {

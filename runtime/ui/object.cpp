@@ -64,8 +64,8 @@ long PowerObject::PostEvent(std::string_view event, EventArgs args) {
     return 1;
 }
 
-RuntimeError::RuntimeError(int number, const std::string &text, std::source_location where)
-    : std::runtime_error(text), number_(number), line_(static_cast<int>(where.line())) {}
+RuntimeError::RuntimeError(int number, const std::string &text, int line)
+    : std::runtime_error(text), number_(number), line_(line) {}
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <QObject>
 
 #include <functional>
-#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -97,8 +96,8 @@ extern Error *error;
 // platform's error number and the line where it was raised.
 class RuntimeError : public std::runtime_error {
 public:
-    RuntimeError(int number, const std::string &text,
-                 std::source_location where = std::source_location::current());
+    // `line` defaults to the line that raises the error.
+    RuntimeError(int number, const std::string &text, int line = __builtin_LINE());
     int number() const { return number_; }
     int line() const { return line_; }
 
