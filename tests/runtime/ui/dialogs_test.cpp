@@ -88,3 +88,20 @@ TEST(Dialogs, PopMenuRunsTheChosenItem) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Dialogs, WithoutAScriptAScreenlessPlatformNeverWaits) {
+    ASSERT_FALSE(rt::interactive()) << "the tests run on the offscreen platform";
+    Registered reg;
+    rt::registerWindowClass("w_ask", [] { return std::unique_ptr<rt::Window>(new AskWindow); });
+    EXPECT_EQ(rt::MessageBox("T", "sure?", rt::Icon::Question, rt::Buttons::YesNo, 2), 2);
+    std::string path, file;
+    EXPECT_EQ(rt::GetFileOpenName("Open", path, file), 0);
+    rt::Window *w = nullptr;
+    EXPECT_EQ(rt::Open(w, "w_ask"), 1);
+    EXPECT_FALSE(rt::IsValid(w)) << "closed again at once";
+    EXPECT_EQ(rt::PrintSetup(), -1);
+}
+
+} // namespace

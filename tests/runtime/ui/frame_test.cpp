@@ -174,6 +174,18 @@ TEST_F(Frame, ASheetThatRefusesKeepsTheFrameOpen) {
     EXPECT_EQ(rt::Close(frame), 1);
 }
 
+TEST_F(Frame, SheetsRaiseResizeWithTheirWorkspace) {
+    TestSheet *s = openSheet(frame, "r");
+    long width = 0;
+    s->on("resize", [&](rt::EventArgs &a) -> long {
+        width = a.wordparm;
+        return 0;
+    });
+    s->host()->resize(400, 300);
+    EXPECT_GT(width, 0);
+    EXPECT_EQ(width, s->WorkSpaceWidth());
+}
+
 TEST_F(Frame, StatusLineAndSheetListInTheWindowMenu) {
     EXPECT_EQ(frame->SetMicroHelp("ready"), 1);
     EXPECT_EQ(frame->MicroHelp(), "ready");
