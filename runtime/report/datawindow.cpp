@@ -29,11 +29,6 @@ std::uint64_t nextChangeNumber() {
     return ++counter;
 }
 
-struct DataWindow::Child {
-    std::string name;
-    std::unique_ptr<DataWindow> dw;
-};
-
 void DataWindow::setDialogs(Dialogs d) { dialogs() = std::move(d); }
 
 DataWindow::DataWindow()

@@ -42,7 +42,7 @@
 
 namespace rt {
 
-class Transaction;
+class transaction;
 
 // A column given by number (from 1) or by name.
 class ColumnRef {
@@ -145,7 +145,7 @@ public:
     int SaveAs();
 
     // --- database ---
-    int SetTransObject(Transaction *transaction);
+    int SetTransObject(transaction *tran);
     long Retrieve(const std::vector<RetrieveArgument> &arguments = {});
     std::string GetSQLSelect() const;
 
@@ -230,7 +230,7 @@ private:
     std::vector<std::unique_ptr<DataWindow>> retired_;
     DataWindow *primary_ = nullptr;           // set on a secondary
     std::vector<DataWindow *> secondaries_;   // set on a primary
-    Transaction *transaction_ = nullptr;
+    transaction *transaction_ = nullptr;
     long currentRow_ = 0;
     bool redraw_ = true;
     std::uint64_t localVersion_;

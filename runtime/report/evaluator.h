@@ -8,6 +8,12 @@
 
 namespace rt {
 
+// A nested report: the report object's name and the DataWindow behind it.
+struct DataWindow::Child {
+    std::string name;
+    std::unique_ptr<DataWindow> dw;
+};
+
 // Name ids: columns are 0 .. columns-1; the named computed fields follow in
 // object order.
 class DataWindow::Evaluator : public expr::Context {
