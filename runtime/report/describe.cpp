@@ -133,8 +133,9 @@ std::string DataWindow::describeObject(const ReportObject *o, int column, std::s
             return yesNo(propertyFlag(col->props.get(p)));
         if (p == "edit.style") return editStyle(o);
         if (isColumnTableProperty(p)) {
+            // Code tables and validation rules hold tabs of their own: never an expression.
             const std::string *v = col->props.find(p);
-            return v ? answerValue(*v) : "?";
+            return v ? *v : "?";
         }
     }
     if (kind == "compute" && p == "coltype") {
@@ -204,7 +205,7 @@ std::string DataWindow::describeDataWindow(std::string_view property) {
     if (p.rfind("table.", 0) == 0) {
         std::string t = p.substr(6);
         if (t == "updatetable") t = "update";
-        if (const std::string *v = table.find(t)) return answerValue(*v);
+        if (const std::string *v = table.find(t)) return *v;
         return isKnownTableProperty(t) ? tableDefault(t) : "!";
     }
     // <band>.<property>, with group bands as header.N and trailer.N.
