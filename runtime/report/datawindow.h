@@ -173,8 +173,8 @@ public:
     Value objectValue(const ReportObject &object, long row);
     // Its text as shown: code table display, else the display format applied.
     std::string displayText(const ReportObject &object, long row);
-    // True when a suppressed (sparse) column repeats the value of the row
-    // above within the same page and groups.
+    // True when a column or computed field repeats the value of the row
+    // above within the same page and groups (for the sparse list).
     bool isRepeated(ColumnRef column, long row);
     // First rows of the groups of `level` (from 1), ascending.
     const std::vector<long> &groupStarts(int level);

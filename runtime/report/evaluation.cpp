@@ -474,9 +474,20 @@ std::string DataWindow::displayText(const ReportObject &object, long row) {
 }
 
 bool DataWindow::isRepeated(ColumnRef column, long row) {
-    int c = columnIndex(column);
-    if (c < 0 || row < 2 || row > RowCount()) return false;
-    if (!(GetItem(row, c + 1) == GetItem(row - 1, c + 1))) return false;
+    if (!object_ || row < 2 || row > RowCount()) return false;
+    Value here, above;
+    if (int c = columnIndex(column); c >= 0) {
+        here = GetItem(row, c + 1);
+        above = GetItem(row - 1, c + 1);
+    } else if (const ReportObject *o = column.byName() ? object_->findObject(column.name()) : nullptr;
+               o && o->kind == "compute") {
+        // A suppressed computed field compares its values the same way.
+        here = evaluator_->computeValue(*o, row);
+        above = evaluator_->computeValue(*o, row - 1);
+    } else {
+        return false;
+    }
+    if (!(here == above)) return false;
     for (const auto &p : pages_)
         if (p.firstRow == row) return false;
     if (object_)
