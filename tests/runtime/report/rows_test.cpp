@@ -223,7 +223,9 @@ TEST(Suppression, RepeatsWithinGroupsAndPages) {
     EXPECT_TRUE(ds->isRepeated("dept_id", 2));
     EXPECT_FALSE(ds->isRepeated("dept_id", 3));
     EXPECT_TRUE(ds->isRepeated("emp_lname", 4));
+#ifdef VX_REPORT_EXPRESSIONS
     EXPECT_FALSE(ds->isRepeated("label_text", 2));  // a computed field: "Smith (1)" then "Smith (2)"
+#endif
     // A value repeated at the top of a new page shows again.
     ds->setPages({{1, 3, 1, 2}, {4, 4, 2, 2}});
     EXPECT_FALSE(ds->isRepeated("emp_lname", 4));
