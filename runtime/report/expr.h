@@ -21,18 +21,33 @@
 //                isnumber match abs mod round truncate max min getrow
 //                currentrow rowcount page pagecount rgb describe lookupdisplay
 //   case         case( x when a then r1 when b, c then r2 else r3 )
-//   aggregates   sum count max min avg first last, as f( x [for all |
-//                for group n | for page] [distinct] ); without "for": all rows
+//   aggregates   sum count max min avg first last, as
+//                  f( x [ for all | for group n | for page [distinct] ] )
+//                without "for": all rows; max(a, b) and min(a, b) of two
+//                values are plain functions
 //
 // Types are checked when compiling: an unknown name or function, a wrong
 // number or type of arguments, or comparing a string with a number is an
 // error. Every error reads
 //   "Expression error at position <p>: <message> near '<token>'"
-// (or "... near end of expression"), p counting bytes from 1.
+// or "... near end of expression", p counting bytes from 1, the token shown
+// as written (at most 40 bytes, then "..."). The messages:
+//   unexpected symbol                 unfinished string
+//   malformed number                  ')' expected   'when' expected   'then' expected
+//   unknown column or computed field  unknown column (for #n)
+//   unknown function                  wrong number of arguments to <f>
+//   bad argument <i> to <f> (<type> expected, got <type>)
+//   bad argument 1 to lookupdisplay (column expected)
+//   cannot compare <type> with <type> cannot add <type> and <type>
+//   number expected, got <type>       condition expected, got <type>
+//   group number expected             'all', 'group' or 'page' expected
+//   aggregate inside an aggregate     expression too deeply nested
+// with the types string, number, date, time, datetime, boolean.
 //
 // Null: a null operand makes arithmetic, "+" and comparisons null; "and" and
 // "or" follow three-valued logic (false and null = false, true or null =
 // true); a null condition takes the false branch of if; isnull tests for it.
+// Division or mod by zero and results that are no finite number give null.
 //
 // Evaluation reads only what the Context gives; it never touches files,
 // processes or the network. Not thread-safe: an Expression caches aggregate
