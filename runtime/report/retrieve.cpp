@@ -6,10 +6,8 @@
 #include "runtime/report/pbselect.h"
 #include "runtime/text/strings.h"
 
-#ifdef VX_HAVE_SQL
 #include "runtime/sql/statement.h"
 #include "runtime/sql/transaction.h"
-#endif
 
 #include <cctype>
 
@@ -135,7 +133,6 @@ long DataWindow::Retrieve(const std::vector<RetrieveArgument> &arguments) {
         fail("Retrieve: " + bound.error);
         return -1;
     }
-#ifdef VX_HAVE_SQL
     if (!transaction_ || transaction_->DBHandle() == 0) {
         fail("Retrieve: no connected transaction");
         return -1;
@@ -170,10 +167,6 @@ long DataWindow::Retrieve(const std::vector<RetrieveArgument> &arguments) {
     if (!TrimView(object_->table().get("sort")).empty()) Sort();
     changed();
     return RowCount();
-#else
-    fail("Retrieve: no database support in this build");
-    return -1;
-#endif
 }
 
 } // namespace rt

@@ -4,8 +4,6 @@
 #include "runtime/report/loader.h"
 #include "tests/runtime/report/fixtures.h"
 
-#include "tests/runtime/report/needs.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -35,7 +33,6 @@ protected:
 } // namespace
 
 TEST_F(Composite, DataObjectGivesEmptyNestedReportsByName) {
-    NEEDS_EXPRESSIONS();
     rt::DataWindow dw;
     ASSERT_EQ(dw.DataObject("d_top"), 1);
     EXPECT_EQ(dw.DataObject(), "d_top");

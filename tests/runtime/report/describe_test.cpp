@@ -3,8 +3,6 @@
 #include "runtime/report/datawindow.h"
 #include "tests/runtime/report/fixtures.h"
 
-#include "tests/runtime/report/needs.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,7 +59,6 @@ TEST(Describe, ColumnTemplatesOfTheOutline) {
 }
 
 TEST(Describe, ComputedFieldsAndOtherKinds) {
-    NEEDS_EXPRESSIONS();
     expectAnswers(fixture::kGridPb5, {
         {"total_salary.type total_salary.name total_salary.coltype total_salary.expression total_salary.format",
          "compute\ntotal_salary\nnumber\nsum(salary for all)\n#,##0.00"},

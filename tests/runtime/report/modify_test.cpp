@@ -4,8 +4,6 @@
 #include "runtime/report/lexer.h"
 #include "tests/runtime/report/fixtures.h"
 
-#include "tests/runtime/report/needs.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,7 +37,6 @@ TEST(Modify, AQuoteInsideAValueNeverStartsAProperty) {
 }
 
 TEST(Modify, ScriptDetailsAdjustments) {
-    NEEDS_EXPRESSIONS();
     auto ds = make(fixture::kGroup);
     EXPECT_EQ(ds->Modify("destroy lineno"), "");
     EXPECT_EQ(ds->Modify("scripttext.x=10"), "");
@@ -135,7 +132,6 @@ TEST(Modify, CreateAndDestroy) {
 }
 
 TEST(Modify, ColumnPropertiesAndTheDataWindow) {
-    NEEDS_EXPRESSIONS();
     auto ds = make(fixture::kGridPb5);
     EXPECT_EQ(ds->Modify("status.values='Yes~tA/No~tT/'"), "");
     ds->ImportString("1\tx\t1\tT\n");

@@ -3,8 +3,6 @@
 #include "runtime/sql/transaction.h"
 #include "tests/support/scratch.h"
 
-#include "tests/runtime/report/needs.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,7 +45,6 @@ protected:
 } // namespace
 
 TEST_F(Retrieve, ListArgumentExpandsAndRowsAreTypedAndSorted) {
-    NEEDS_EXPRESSIONS();
     rt::DataStore ds;
     ASSERT_EQ(ds.Create(kCatalogue), 1);
     ds.SetTransObject(&tran_);

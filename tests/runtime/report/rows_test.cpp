@@ -4,8 +4,6 @@
 #include "tests/runtime/report/fixtures.h"
 #include "tests/support/scratch.h"
 
-#include "tests/runtime/report/needs.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,7 +112,6 @@ TEST(Items, SetItemAndInsertRow) {
 }
 
 TEST(Find, RangesAndDirections) {
-    NEEDS_EXPRESSIONS();
     auto ds = make(fixture::kChild);
     ds->ImportString("a\t1\nb\t2\na\t3\nc\t4\n");
     struct Case {
@@ -135,7 +132,6 @@ TEST(Find, RangesAndDirections) {
 }
 
 TEST(Sort, LayoutSortSetSortAndExpressions) {
-    NEEDS_EXPRESSIONS();
     auto ds = make(fixture::kChild);
     ds->ImportString("b\t2\na\t3\nc\t1\na\t1\n");
     EXPECT_EQ(ds->Sort(), 1);  // the layout's "code A"; stable for equal keys
@@ -153,7 +149,6 @@ TEST(Sort, LayoutSortSetSortAndExpressions) {
 }
 
 TEST(Sort, NullsFirstAndNumbersByValue) {
-    NEEDS_EXPRESSIONS();
     auto ds = make(fixture::kChild);
     ds->ImportString("x\t10\ny\t\nz\t9\n");
     ds->SetSort("amount A");
@@ -162,7 +157,6 @@ TEST(Sort, NullsFirstAndNumbersByValue) {
 }
 
 TEST(Filter, KeepsRowsAsideAndBringsThemBack) {
-    NEEDS_EXPRESSIONS();
     auto ds = make(fixture::kChild);
     ds->ImportString("a\t1\nb\t2\nc\t3\nd\t4\n");
     EXPECT_EQ(ds->SetFilter("amount > 2"), 1);
@@ -182,7 +176,6 @@ TEST(Filter, KeepsRowsAsideAndBringsThemBack) {
 }
 
 TEST(Groups, LineNumbersFollowTheFilter) {
-    NEEDS_EXPRESSIONS();
     auto ds = make(fixture::kGroup);
     ds->ImportString("w\tE\topen\tline one\n"
                      "w\tE\topen\tline two\n"
@@ -223,16 +216,13 @@ TEST(Suppression, RepeatsWithinGroupsAndPages) {
     EXPECT_TRUE(ds->isRepeated("dept_id", 2));
     EXPECT_FALSE(ds->isRepeated("dept_id", 3));
     EXPECT_TRUE(ds->isRepeated("emp_lname", 4));
-#ifdef VX_REPORT_EXPRESSIONS
     EXPECT_FALSE(ds->isRepeated("label_text", 2));  // a computed field: "Smith (1)" then "Smith (2)"
-#endif
     // A value repeated at the top of a new page shows again.
     ds->setPages({{1, 3, 1, 2}, {4, 4, 2, 2}});
     EXPECT_FALSE(ds->isRepeated("emp_lname", 4));
 }
 
 TEST(Expressions, PropertyExpressionsPerRow) {
-    NEEDS_EXPRESSIONS();
     auto ds = make(fixture::kGridPb5);
     ds->ImportString("1\tSmith\t60000\tA\n2\tJones\t100\tT\n");
     const rt::ReportObject *name = ds->object()->findObject("emp_lname");
@@ -249,7 +239,6 @@ TEST(Expressions, PropertyExpressionsPerRow) {
 }
 
 TEST(Expressions, ComputedFieldsThatReadThemselvesGiveNull) {
-    NEEDS_EXPRESSIONS();
     auto ds = make("release 5;\ndatawindow(processing=0)\n"
                    "table(column=(type=number name=n dbname=\"n\"))\n"
                    "compute(band=detail expression=\"n + 1\" name=a)\n"
@@ -279,7 +268,6 @@ TEST(Selection, SelectRowAndFindSelected) {
 }
 
 TEST(Sharing, SecondarySeesThePrimarysRowsAndOrder) {
-    NEEDS_EXPRESSIONS();
     auto primary = make(fixture::kChild);
     auto secondary = make(fixture::kChild);
     primary->ImportString("b\t1\na\t2\n");
