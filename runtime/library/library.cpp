@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <list>
 #include <memory>
@@ -21,6 +22,10 @@ namespace {
 // for exports; beyond that the least recently used go first.
 constexpr std::size_t kHeldLibraries = 64;
 constexpr std::size_t kHeldBytes = std::size_t{256} << 20;
+// A library asked for again this soon is taken as it was, without looking
+// at the disk: a sheet asks for every entry type in turn, a print run exports
+// entry after entry, and one look at the disk costs more than an export.
+constexpr auto kRecheckAfter = std::chrono::milliseconds(10);
 // Offsets are 32-bit: nothing past the last node that one can name is read.
 constexpr std::uint64_t kLargestLibrary = (std::uint64_t{1} << 32) + pbl::kNodeSize;
 
@@ -30,10 +35,7 @@ thread_local std::string lastError;
 // through here, so the path mapping applies in one place.
 std::optional<std::filesystem::path> locate(std::string_view path) {
     if (path.empty()) return std::nullopt;
-    std::filesystem::path file(toUtf8(path));
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return std::nullopt;
-    return file;
+    return std::filesystem::path(toUtf8(path));
 }
 
 // What tells that a file has changed on disk.
@@ -49,126 +51,139 @@ Stamp stampOf(const struct stat &st) {
                  st.st_mtim.tv_nsec};
 }
 
-struct Held {
-    std::string file;
-    Stamp stamp;
-    std::shared_ptr<const pbl::Library> library;
-    std::shared_ptr<const std::string> bytes;  // null once let go to save memory
+// A file's bytes, read without first filling the buffer.
+struct FileBytes {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+    std::string_view view() const { return {data.get(), size}; }
 };
 
-struct Opened {
-    std::shared_ptr<const pbl::Library> library;
-    std::shared_ptr<const std::string> bytes;
-    std::string error;
+struct Held {
+    std::string path;            // as the caller gave it
+    std::filesystem::path file;  // the file it named
+    Stamp stamp;
+    std::chrono::steady_clock::time_point checked;  // when the stamp was last compared
+    std::unique_ptr<pbl::Library> library;
+    std::unique_ptr<FileBytes> bytes;  // null once let go to save memory
 };
 
 std::mutex heldMutex;
 std::list<Held> held;  // most recently used first
 
 // Reads a whole file; the stamp is the one of the file as it was opened.
-std::optional<std::string> readFile(const std::filesystem::path &file, Stamp &stamp) {
+std::unique_ptr<FileBytes> readFile(const std::filesystem::path &file, Stamp &stamp) {
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) return nullptr;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return std::nullopt;
+        return nullptr;
     }
     stamp = stampOf(st);
-    std::string bytes;
-    bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(stamp.size, kLargestLibrary)));
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    auto bytes = std::make_unique<FileBytes>();
+    const auto capacity = static_cast<std::size_t>(std::min<std::uint64_t>(stamp.size, kLargestLibrary));
+    bytes->data.reset(new char[capacity]);
+    while (bytes->size < capacity) {
+        ssize_t n = ::read(fd, bytes->data.get() + bytes->size, capacity - bytes->size);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ::close(fd);
-            return std::nullopt;
+            return nullptr;
         }
         if (n == 0) break;  // shorter than it was: the next call sees a new stamp
-        got += static_cast<std::size_t>(n);
+        bytes->size += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    bytes.resize(got);
     return bytes;
 }
 
 // Keeps at most kHeldLibraries and lets go of the bytes of the least recent
-// ones beyond kHeldBytes; the front one keeps its bytes whatever its size.
+// ones beyond kHeldBytes; the front one keeps its bytes whatever their size.
 void trimHeld() {
     while (held.size() > kHeldLibraries) held.pop_back();
     std::size_t total = 0;
     for (auto &h : held) {
         if (!h.bytes) continue;
-        if (&h != &held.front() && total + h.bytes->size() > kHeldBytes) h.bytes.reset();
-        else total += h.bytes->size();
+        if (&h != &held.front() && total + h.bytes->size > kHeldBytes) h.bytes.reset();
+        else total += h.bytes->size;
     }
 }
 
 // The library a path names, read from disk when it is not held or has
-// changed; with its bytes when `withBytes`.
-Opened open(std::string_view path, bool withBytes) {
-    auto file = locate(path);
-    if (!file) return Opened{nullptr, nullptr, "library not found"};
-    struct stat st {};
-    if (::stat(file->c_str(), &st) != 0) return Opened{nullptr, nullptr, "library not found"};
-    if (!S_ISREG(st.st_mode)) return Opened{nullptr, nullptr, pbl::notALibrary()};
-
-    std::lock_guard lock(heldMutex);
-    const std::string key = file->string();
+// changed on disk; with its bytes when `withBytes` and it could be read.
+// Called with heldMutex locked; null with the reason in `error`.
+Held *open(std::string_view path, bool withBytes, std::string &error) {
+    const auto now = std::chrono::steady_clock::now();
     auto it = held.begin();
-    while (it != held.end() && it->file != key) ++it;
-    if (it != held.end() && it->stamp == stampOf(st) && (it->bytes || !withBytes || !it->library->error().empty())) {
+    while (it != held.end() && it->path != path) ++it;
+    auto usable = [&](const Held &h) { return h.bytes || !withBytes || !h.library->error().empty(); };
+    if (it != held.end() && now - it->checked < kRecheckAfter && usable(*it)) {
         held.splice(held.begin(), held, it);
-        return Opened{it->library, it->bytes, {}};
+        return &held.front();
+    }
+
+    auto file = locate(path);
+    struct stat st {};
+    if (!file || ::stat(file->c_str(), &st) != 0) {
+        error = "library not found";
+        return nullptr;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = pbl::notALibrary();
+        return nullptr;
+    }
+    const bool same = it != held.end() && it->file == *file && it->stamp == stampOf(st);
+    if (same && usable(*it)) {
+        it->checked = now;
+        held.splice(held.begin(), held, it);
+        return &held.front();
     }
 
     Stamp stamp;
     auto bytes = readFile(*file, stamp);
-    if (!bytes) return Opened{nullptr, nullptr, "library cannot be opened"};
+    if (!bytes) {
+        error = "library cannot be opened";
+        return nullptr;
+    }
     Held h;
-    h.file = key;
+    h.path = std::string(path);
+    h.file = *file;
     h.stamp = stamp;
-    if (it != held.end() && it->stamp == stamp) h.library = it->library;  // only its bytes were let go
-    else h.library = std::make_shared<const pbl::Library>(*bytes);
-    if (h.library->error().empty()) h.bytes = std::make_shared<const std::string>(std::move(*bytes));
+    h.checked = now;
+    if (same && it->stamp == stamp) h.library = std::move(it->library);  // only its bytes were let go
+    else h.library = std::make_unique<pbl::Library>(bytes->view());
+    if (h.library->error().empty()) h.bytes = std::move(bytes);
     if (it != held.end()) held.erase(it);
     held.push_front(std::move(h));
     trimHeld();
-    return Opened{held.front().library, held.front().bytes, {}};
+    return &held.front();
 }
 
 } // namespace
 
 std::string LibraryDirectory(std::string_view path, int type) {
-    auto opened = open(path, false);
-    if (!opened.library) {
-        lastError = opened.error;
+    std::lock_guard lock(heldMutex);
+    Held *h = open(path, false, lastError);
+    if (!h) return {};
+    if (!h->library->error().empty()) {
+        lastError = h->library->error();
         return {};
     }
-    if (!opened.library->error().empty()) {
-        lastError = opened.library->error();
-        return {};
-    }
-    std::string reason;
-    std::string text = opened.library->directory(type, reason);
-    lastError = reason;
-    return text;
+    lastError.clear();
+    return h->library->directory(type, lastError);
 }
 
 std::string LibraryExport(std::string_view path, std::string_view entry, int exportType) {
-    auto opened = open(path, true);
-    if (!opened.library) {
-        lastError = opened.error;
-        return {};
-    }
-    if (!opened.library->error().empty()) {
-        lastError = opened.library->error();
+    std::lock_guard lock(heldMutex);
+    Held *h = open(path, true, lastError);
+    if (!h) return {};
+    if (!h->library->error().empty()) {
+        lastError = h->library->error();
         return {};
     }
     const int type = exportType >= 0 && exportType <= 9 ? exportType + 1 : 0;
     std::string text;
-    if (!opened.library->source(*opened.bytes, entry, type, text, lastError)) return {};
+    if (!h->library->source(h->bytes->view(), entry, type, text, lastError)) return {};
     return text;
 }
 

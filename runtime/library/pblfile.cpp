@@ -4,6 +4,7 @@
 #include "runtime/text/format.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace rt::pbl {
@@ -15,8 +16,6 @@ constexpr std::string_view kSignature = "PowerBuilder";
 // "PowerBuilder" in UTF-16LE, as the Unicode format writes it.
 constexpr char kWideSignatureBytes[] = "P\0o\0w\0e\0r\0B\0u\0i\0l\0d\0e\0r\0";
 constexpr std::string_view kWideSignature(kWideSignatureBytes, sizeof kWideSignatureBytes - 1);
-
-enum Owner : std::uint8_t { kFree = 0, kNodeBlock = 1, kDataBlock = 2 };
 
 // The checked reads: each answers false when the bytes asked for are not all
 // inside the file.
@@ -39,7 +38,7 @@ bool le32(std::string_view b, std::size_t offset, std::uint32_t &v) {
 }
 
 bool tagAt(std::string_view b, std::size_t offset, std::string_view tag) {
-    return has(b, offset, tag.size()) && b.substr(offset, tag.size()) == tag;
+    return has(b, offset, tag.size()) && std::equal(tag.begin(), tag.end(), b.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
 // A block offset that may hold a node or a data block: on a block boundary,
@@ -77,19 +76,8 @@ std::string notSupported() { return "library format not supported"; }
 std::string entryNotFound() { return "entry not found"; }
 std::string damagedAt(std::size_t offset) { return "library damaged at offset " + std::to_string(offset); }
 
-struct Library::Pending {
-    Entry entry;
-    std::size_t offset = 0;         // of the entry's record
-    std::uint32_t firstBlock = 0;
-};
-
-Library::Library(std::string_view bytes) : fileSize_(bytes.size()) {
-    if (!read(bytes)) {
-        entries_.clear();
-        chain_.clear();
-    }
-    owner_.clear();
-    owner_.shrink_to_fit();
+Library::Library(std::string_view bytes) {
+    if (!read(bytes)) entries_.clear();
 }
 
 // The one way out for damage in the header or the directory tree.
@@ -112,43 +100,88 @@ bool Library::read(std::string_view b) {
         return false;
     }
 
-    owner_.assign((b.size() + kBlockSize - 1) / kBlockSize, kFree);
-    std::vector<Pending> sources;
-    // Nodes still to read, each with the offset of the link that named it.
-    std::vector<std::pair<std::uint32_t, std::size_t>> nodes{{static_cast<std::uint32_t>(kRootNode), kRootNode}};
-    while (!nodes.empty()) {
-        auto [offset, foundAt] = nodes.back();
-        nodes.pop_back();
-        if (!readNode(b, offset, foundAt, nodes, sources)) return false;
+    const std::size_t blocks = (b.size() + kBlockSize - 1) / kBlockSize;
+    nodeBlocks_.assign(blocks, false);
+    visit_.assign(blocks, 0);
+
+    // The tree is walked in order (left, node, right), which lists the
+    // entries of a sound library in name order. Each node is checked when
+    // first reached and its entries taken when its left side is done.
+    struct Step {
+        std::uint32_t offset;
+        std::size_t foundAt;  // the link that named it
+        bool leftDone;
+    };
+    std::vector<Step> steps{{static_cast<std::uint32_t>(kRootNode), kRootNode, false}};
+    std::vector<Found> found;
+    while (!steps.empty()) {
+        Step step = steps.back();
+        steps.pop_back();
+        if (step.leftDone) {
+            if (!readEntries(b, step.offset, found)) return false;
+            continue;
+        }
+        std::uint32_t left = 0, right = 0;
+        if (!claimNode(b, step.offset, step.foundAt, left, right)) return false;
+        if (right != 0) steps.push_back({right, step.offset + 12u, false});
+        steps.push_back({step.offset, step.foundAt, true});
+        if (left != 0) steps.push_back({left, step.offset + 4u, false});
     }
 
-    // Chains are followed once every node has claimed its blocks, so a data
-    // link into a node is the entry's damage, not the tree's.
-    entries_.reserve(sources.size());
-    for (auto &p : sources) {
-        readChain(b, p.entry, p.offset, p.firstBlock);
-        entries_.push_back(std::move(p.entry));
+    // Entries by type, in the order found; each type then in name order.
+    std::size_t start[11] = {};
+    for (const auto &f : found) ++start[f.type];
+    for (int t = 1; t <= 10; ++t) start[t] += start[t - 1];
+    const std::size_t total = start[10];
+    std::size_t next[10];
+    std::copy(start, start + 10, next);
+    entries_.resize(total);
+    for (const auto &f : found) {
+        Entry &e = entries_[next[f.type - 1]++];
+        const std::size_t pos = f.offset;
+        e.name.assign(b.substr(pos + kEntryHeader, f.nameLength));
+        e.type = f.type;
+        e.offset = f.offset;
+        le32(b, pos + 8, e.firstBlock);
+        le32(b, pos + 12, e.dataSize);
+        le32(b, pos + 16, e.modified);
+        le16(b, pos + 20, e.commentLength);
     }
-    std::stable_sort(entries_.begin(), entries_.end(), byTypeAndName);
+    for (int t = 0; t < 10; ++t) {
+        auto first = entries_.begin() + static_cast<std::ptrdiff_t>(start[t]);
+        auto last = entries_.begin() + static_cast<std::ptrdiff_t>(start[t + 1]);
+        if (!std::is_sorted(first, last, byTypeAndName)) std::stable_sort(first, last, byTypeAndName);
+    }
+
+    // Comments are read once every node has claimed its blocks, so that a
+    // data link into a node is the entry's damage, not the tree's.
+    for (auto &e : entries_) {
+        if (e.commentLength > e.dataSize) e.damage = e.offset + 20u;
+        else if (e.commentLength > 0) e.damage = readData(b, e, 0, e.commentLength, e.comment);
+        if (e.damage != 0) e.comment.clear();
+    }
     return true;
 }
 
-bool Library::readNode(std::string_view b, std::size_t offset, std::size_t foundAt,
-                       std::vector<std::pair<std::uint32_t, std::size_t>> &nodes, std::vector<Pending> &sources) {
-    // The whole node lies inside the file, on free blocks: a node reached a
-    // second time (a cycle) or overlapping another is damage.
+// Checks a node where a link leads and claims its blocks.
+bool Library::claimNode(std::string_view b, std::size_t offset, std::size_t foundAt, std::uint32_t &left,
+                        std::uint32_t &right) {
+    // The whole node lies inside the file, on blocks no other node holds: a
+    // node reached a second time (a cycle) or overlapping another is damage.
     if (!blockOffset(static_cast<std::uint32_t>(offset)) || !has(b, offset, kNodeSize)) return fail(foundAt);
     const std::size_t firstBlock = offset / kBlockSize;
     for (std::size_t i = 0; i < kNodeSize / kBlockSize; ++i)
-        if (owner_[firstBlock + i] != kFree) return fail(foundAt);
-    std::fill_n(owner_.begin() + static_cast<std::ptrdiff_t>(firstBlock), kNodeSize / kBlockSize, kNodeBlock);
+        if (nodeBlocks_[firstBlock + i]) return fail(foundAt);
+    for (std::size_t i = 0; i < kNodeSize / kBlockSize; ++i) nodeBlocks_[firstBlock + i] = true;
     if (!tagAt(b, offset, "NOD*")) return fail(offset);
+    if (!le32(b, offset + 4, left) || !le32(b, offset + 12, right)) return fail(offset);
+    return true;
+}
 
-    std::uint32_t left = 0, right = 0;
+// Reads the entry records of a claimed node and notes the source entries.
+bool Library::readEntries(std::string_view b, std::size_t offset, std::vector<Found> &found) {
     std::uint16_t count = 0;
-    if (!le32(b, offset + 4, left) || !le32(b, offset + 12, right) || !le16(b, offset + 20, count))
-        return fail(offset);
-
+    if (!le16(b, offset + 20, count)) return fail(offset);
     const std::size_t end = offset + kNodeSize;
     std::size_t pos = offset + kNodeEntries;
     for (std::uint16_t i = 0; i < count; ++i) {
@@ -162,84 +195,61 @@ bool Library::readNode(std::string_view b, std::size_t offset, std::size_t found
         // The name ends at its NUL and holds nothing that could split a listing.
         if (name.back() != '\0') return fail(pos + kEntryHeader);
         name.remove_suffix(1);
-        if (name.find_first_of(std::string_view("\0\t\r\n", 4)) != std::string_view::npos)
-            return fail(pos + kEntryHeader);
+        for (char c : name)
+            if (c == '\0' || c == '\t' || c == '\r' || c == '\n') return fail(pos + kEntryHeader);
 
         auto dot = name.rfind('.');
         int type = dot == std::string_view::npos || dot == 0 ? 0 : sourceType(name.substr(dot + 1));
-        if (type != 0) {
-            Pending p;
-            p.offset = pos;
-            p.entry.name = std::string(name.substr(0, dot));
-            p.entry.type = type;
-            le32(b, pos + 8, p.firstBlock);
-            le32(b, pos + 12, p.entry.dataSize);
-            le32(b, pos + 16, p.entry.modified);
-            le16(b, pos + 20, p.entry.commentLength);
-            sources.push_back(std::move(p));
-        }
+        if (type != 0)
+            found.push_back({static_cast<std::uint32_t>(pos), static_cast<std::uint16_t>(dot), static_cast<std::uint8_t>(type)});
         pos += kEntryHeader + nameLength;
     }
-
-    if (right != 0) nodes.emplace_back(right, offset + 12);
-    if (left != 0) nodes.emplace_back(left, offset + 4);
     return true;
 }
 
-// Follows an entry's data chain, keeping its blocks and its comment; damage
-// found on the way is the entry's own and kept with it.
-void Library::readChain(std::string_view b, Entry &entry, std::size_t entryOffset, std::uint32_t block) {
-    entry.firstChainBlock = static_cast<std::uint32_t>(chain_.size());
-    if (entry.commentLength > entry.dataSize) {
-        entry.damage = entryOffset + 20;
-        return;
+// Follows an entry's data chain and appends its data bytes from `skip` up to
+// `upTo` to `out`; when `upTo` is the data size the chain must end there too.
+// Answers where the chain is damaged, or 0.
+std::size_t Library::readData(std::string_view b, const Entry &entry, std::size_t skip, std::size_t upTo,
+                              std::string &out) {
+    if (++walk_ == 0) {  // the marks have gone round: start them afresh
+        std::fill(visit_.begin(), visit_.end(), 0);
+        walk_ = 1;
     }
-    const std::size_t need = entry.dataSize;
+    std::uint32_t block = entry.firstBlock;
+    std::size_t linkAt = entry.offset + 8u;
     std::size_t got = 0;
-    std::size_t linkAt = entryOffset + 8;
-    std::string comment;
-    while (got < need) {
-        // A chain that ends early, or leaves the file, is damage at its link.
-        if (!blockOffset(block) || !has(b, block, kBlockHeader)) {
-            entry.damage = linkAt;
-            break;
-        }
-        auto &owner = owner_[block / kBlockSize];
-        if (owner != kFree) {  // a cycle, or a block another chain or a node holds
-            entry.damage = linkAt;
-            break;
-        }
-        owner = kDataBlock;
-        if (!tagAt(b, block, "DAT*")) {
-            entry.damage = block;
-            break;
-        }
+    while (got < upTo) {
+        // A chain that ends early, leaves the file, runs into a node or comes
+        // back on itself is damage at the link that led there.
+        if (!blockOffset(block) || !has(b, block, kBlockHeader)) return linkAt;
+        const std::size_t index = block / kBlockSize;
+        if (index >= visit_.size() || nodeBlocks_[index] || visit_[index] == walk_) return linkAt;
+        visit_[index] = walk_;
+        if (!tagAt(b, block, "DAT*")) return block;
         std::uint32_t next = 0;
         std::uint16_t count = 0;
         le32(b, block + 4, next);
         le16(b, block + 8, count);
-        if (count > kBlockData || !has(b, block + kBlockHeader, count) || count > need - got) {
-            entry.damage = block + 8;
-            break;
-        }
-        chain_.push_back(block);
-        if (got < entry.commentLength)
-            comment.append(b.substr(block + kBlockHeader, std::min<std::size_t>(count, entry.commentLength - got)));
+        if (count > kBlockData || !has(b, block + kBlockHeader, count) || count > entry.dataSize - got)
+            return block + 8u;
+        std::string_view data = b.substr(block + kBlockHeader, std::min<std::size_t>(count, upTo - got));
+        if (got < skip) data.remove_prefix(std::min(skip - got, data.size()));
+        out.append(data);
         got += count;
-        linkAt = block + 4;
+        linkAt = block + 4u;
         block = next;
     }
-    // The chain holds the data size exactly: it must end where the data does.
-    if (entry.damage == 0 && need > 0 && block != 0) entry.damage = linkAt;
-    if (comment.size() == entry.commentLength) entry.comment = std::move(comment);
-    if (entry.damage != 0) chain_.resize(entry.firstChainBlock);
-    entry.chainBlocks = static_cast<std::uint32_t>(chain_.size() - entry.firstChainBlock);
+    // The chain holds the data size exactly: it ends where the data does.
+    if (upTo == entry.dataSize && upTo > 0 && block != 0) return linkAt;
+    return 0;
 }
 
 std::string Library::directory(int type, std::string &reason) const {
     auto first = std::partition_point(entries_.begin(), entries_.end(), [&](const Entry &e) { return e.type < type; });
     auto last = std::partition_point(first, entries_.end(), [&](const Entry &e) { return e.type == type; });
     std::string out;
+    out.reserve(static_cast<std::size_t>(last - first) * 48);
     for (auto it = first; it != last; ++it) {
         const Entry &e = *it;
         out += e.name;
@@ -267,39 +277,21 @@ const Entry *Library::find(std::string_view name, int type) const {
     return &*it;
 }
 
-bool Library::source(std::string_view b, std::string_view name, int type, std::string &out,
-                     std::string &reason) const {
+bool Library::source(std::string_view b, std::string_view name, int type, std::string &out, std::string &reason) {
     out.clear();
     const Entry *e = find(name, type);
     if (!e) {
         reason = error_.empty() ? entryNotFound() : error_;
         return false;
     }
-    if (e->damage != 0) {
-        reason = damagedAt(e->damage);
-        return false;
+    std::size_t damage = e->damage;
+    if (damage == 0) {
+        out.reserve(e->dataSize - e->commentLength);
+        damage = readData(b, *e, e->commentLength, e->dataSize, out);
     }
-    out.reserve(e->dataSize - e->commentLength);
-    std::size_t skip = e->commentLength;
-    for (std::uint32_t i = 0; i < e->chainBlocks; ++i) {
-        const std::uint32_t block = chain_[e->firstChainBlock + i];
-        std::uint16_t count = 0;
-        // The bytes were checked when the directory was read; they are
-        // checked again in case they are not the same bytes.
-        if (!tagAt(b, block, "DAT*") || !le16(b, block + 8, count) || !has(b, block + kBlockHeader, count)) {
-            out.clear();
-            reason = damagedAt(block);
-            return false;
-        }
-        std::string_view data = b.substr(block + kBlockHeader, count);
-        const std::size_t drop = std::min(skip, data.size());
-        data.remove_prefix(drop);
-        skip -= drop;
-        out.append(data);
-    }
-    if (out.size() != e->dataSize - e->commentLength) {
+    if (damage != 0) {
         out.clear();
-        reason = damagedAt(e->firstChainBlock < chain_.size() ? chain_[e->firstChainBlock] : b.size());
+        reason = damagedAt(damage);
         return false;
     }
     reason.clear();

@@ -52,9 +52,10 @@
 // ended by CR LF, in the library's ANSI code page.
 //
 // Every offset, size and count is checked against the file before it is used;
-// a node or block reached twice (a cycle) is damage. Damage in the header or
-// the directory tree makes the library unreadable; damage in one entry's data
-// chain makes only that entry unreadable.
+// a node or a block reached twice (a cycle) is damage. Damage in the header or
+// the directory tree makes the library unreadable; damage in an entry's data
+// chain makes only that entry unreadable. The directory reads of each chain
+// only the comment; the export reads and checks the whole chain.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -85,17 +86,18 @@ std::string damagedAt(std::size_t offset);
 struct Entry {
     std::string name;              // without its extension
     int type = 0;                  // 1 to 10
-    std::uint32_t modified = 0;    // seconds since 1970
+    std::uint32_t offset = 0;      // of its record in the node
+    std::uint32_t firstBlock = 0;
     std::uint32_t dataSize = 0;
+    std::uint32_t modified = 0;    // seconds since 1970
     std::uint16_t commentLength = 0;
     std::string comment;           // as stored; empty when unreadable
-    std::uint32_t firstChainBlock = 0; // index into the library's chain list
-    std::uint32_t chainBlocks = 0;
-    std::size_t damage = 0;        // where its data chain is damaged, or 0
+    std::size_t damage = 0;        // where reading its comment met damage, or 0
 };
 
 // The directory of one library, read from the file's bytes. It keeps no view
-// of the bytes: the export gets them again, and checks them again.
+// of the bytes: the export is given them again and checks them again. Calls
+// on one Library are not made from two threads at once.
 class Library {
 public:
     explicit Library(std::string_view bytes);
@@ -106,27 +108,33 @@ public:
     const std::vector<Entry> &entries() const { return entries_; }
 
     // One line per source entry of the type: "name\tyyyy-mm-dd hh:mm:ss\tcomment\t\n",
-    // in name order. `reason` receives the damage of a listed entry, if any.
+    // in name order. `reason` receives the damage met in a listed entry, if any.
     std::string directory(int type, std::string &reason) const;
     // The stored object of an entry, byte for byte; false with the reason
-    // when it is not there or cannot be read.
-    bool source(std::string_view bytes, std::string_view name, int type, std::string &out,
-                std::string &reason) const;
+    // when it is not there or cannot be read whole.
+    bool source(std::string_view bytes, std::string_view name, int type, std::string &out, std::string &reason);
 
 private:
-    struct Pending;
     bool read(std::string_view bytes);
-    bool readNode(std::string_view bytes, std::size_t offset, std::size_t foundAt,
-                  std::vector<std::pair<std::uint32_t, std::size_t>> &nodes, std::vector<Pending> &sources);
-    void readChain(std::string_view bytes, Entry &entry, std::size_t entryOffset, std::uint32_t firstBlock);
+    bool claimNode(std::string_view bytes, std::size_t offset, std::size_t foundAt, std::uint32_t &left,
+                   std::uint32_t &right);
+    // A source entry's record as the tree walk meets it.
+    struct Found {
+        std::uint32_t offset;
+        std::uint16_t nameLength;  // without the extension
+        std::uint8_t type;
+    };
+    bool readEntries(std::string_view bytes, std::size_t offset, std::vector<Found> &found);
+    std::size_t readData(std::string_view bytes, const Entry &entry, std::size_t skip, std::size_t upTo,
+                         std::string &out);
     const Entry *find(std::string_view name, int type) const;
     bool fail(std::size_t offset);
 
     std::string error_;
-    std::size_t fileSize_ = 0;
     std::vector<Entry> entries_;
-    std::vector<std::uint32_t> chain_;  // block offsets of every entry's chain, one after the other
-    std::vector<std::uint8_t> owner_;   // per block while reading: 0 free, 1 node, 2 data
+    std::vector<bool> nodeBlocks_;      // the blocks the directory nodes take
+    std::vector<std::uint32_t> visit_;  // per block: the walk that last passed it
+    std::uint32_t walk_ = 0;
 };
 
 } // namespace rt::pbl

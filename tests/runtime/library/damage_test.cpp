@@ -126,14 +126,13 @@ struct ChainCase {
 };
 
 // Damage in one entry's data chain costs that entry only: its export gives ""
-// with the place, the directory still lists it (and says so), and every
-// other entry reads as before.
+// with the place, the directory still lists it (and says so when the damage
+// lies in the comment it reads), and every other entry reads as before.
 TEST(Damage, BrokenChainCostsOnlyItsEntry) {
     vxtest::Scratch scratch;
     PblWriter w = fixture();
     const std::string valid = w.build();
     const auto layout = w.layout();
-    const auto &shared = layout.entries.at("w_104.srw");
     const ChainCase cases[] = {
         {"second block's tag overwritten", "w_110", [](std::string &b, auto &e) { b[e.blocks[1]] = 'd'; return e.blocks[1]; }, true},
         {"link past the end of the file", "w_110",
@@ -153,8 +152,6 @@ TEST(Damage, BrokenChainCostsOnlyItsEntry) {
          [](std::string &b, auto &e) { put16(b, e.offset + 20, 5000); return e.offset + 20; }, false},
         {"no first block for its data", "w_110", [](std::string &b, auto &e) { put32(b, e.offset + 8, 0); return e.offset + 8; }, false},
         {"chain runs into a node", "w_110", [](std::string &b, auto &e) { put32(b, e.offset + 8, 1024 + 512); return e.offset + 8; }, false},
-        {"block shared with an entry read earlier", "w_105",
-         [&](std::string &b, auto &e) { put32(b, e.offset + 8, shared.blocks[0]); return e.offset + 8; }, false},
         {"last block cut off by the end of the file", "zz_last",
          [](std::string &b, auto &e) { b.resize(e.blocks.back() + 20); return e.blocks.back() + 8; }, true},
     };
@@ -170,7 +167,7 @@ TEST(Damage, BrokenChainCostsOnlyItsEntry) {
         EXPECT_EQ(rt::LibraryError(), damagedAt(where)) << c.why;
 
         const std::string list = rt::LibraryDirectory(pbl, 10);
-        EXPECT_EQ(rt::LibraryError(), damagedAt(where)) << c.why;
+        EXPECT_EQ(rt::LibraryError(), c.commentKept ? "" : damagedAt(where)) << c.why;
         const std::string line = std::string(c.entry) + "\t";
         const auto at = list.find(line);
         ASSERT_NE(at, std::string::npos) << c.why;

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <map>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -238,26 +240,39 @@ TEST(Library, UnreadableFilesGiveTheirReason) {
 }
 
 // A library is read once while it stays as it is on disk, and again as soon
-// as its size or modification time changes.
+// as its size or modification time changes. (Calls within a few milliseconds
+// of a look at the disk trust it without looking again: the pauses let each
+// step below look.)
 TEST(Library, ReadAgainOnlyWhenChangedOnDisk) {
     vxtest::Scratch scratch;
     const std::string pbl = scratch.file("c.pbl");
+    const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); };
+    const std::string when = localStamp(PblWriter::kDefaultTime);
     PblWriter().addSource("w_a.srw", "forward\r\n", "before").write(pbl);
     const auto stamp = std::filesystem::last_write_time(pbl);
-    ASSERT_EQ(rt::LibraryDirectory(pbl, 10), "w_a\t" + localStamp(PblWriter::kDefaultTime) + "\tbefore\t\n");
+    ASSERT_EQ(rt::LibraryDirectory(pbl, 10), "w_a\t" + when + "\tbefore\t\n");
 
     // Same size, same time: the held directory stands.
     PblWriter().addSource("w_a.srw", "forward\r\n", "after!").write(pbl);
     std::filesystem::last_write_time(pbl, stamp);
-    EXPECT_EQ(rt::LibraryDirectory(pbl, 10), "w_a\t" + localStamp(PblWriter::kDefaultTime) + "\tbefore\t\n");
+    pause();
+    EXPECT_EQ(rt::LibraryDirectory(pbl, 10), "w_a\t" + when + "\tbefore\t\n");
 
     std::filesystem::last_write_time(pbl, stamp + std::chrono::seconds(2));
-    EXPECT_EQ(rt::LibraryDirectory(pbl, 10), "w_a\t" + localStamp(PblWriter::kDefaultTime) + "\tafter!\t\n");
+    pause();
+    EXPECT_EQ(rt::LibraryDirectory(pbl, 10), "w_a\t" + when + "\tafter!\t\n");
 
     // A new size is seen even with the old time.
     PblWriter().addSource("w_a.srw", "forward\r\n", "after!").addSource("w_b.srw", "forward\r\n").write(pbl);
     std::filesystem::last_write_time(pbl, stamp + std::chrono::seconds(2));
+    pause();
     EXPECT_EQ(rt::LibraryExport(pbl, "w_b", 9), "forward\r\n");
+
+    // A library gone from disk is not found any more.
+    std::filesystem::remove(pbl);
+    pause();
+    EXPECT_EQ(rt::LibraryDirectory(pbl, 10), "");
+    EXPECT_EQ(rt::LibraryError(), "library not found");
 }
 
 } // namespace
