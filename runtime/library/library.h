@@ -18,9 +18,9 @@ namespace rt {
 // One line per source entry of the entry type (1 Application ... 10 Window),
 // in name order: the entry name without its extension, TAB, the modification
 // date-time in local time as "yyyy-mm-dd hh:mm:ss", TAB, the comment, TAB, LF.
-// A TAB, CR or LF in a comment is written as a blank. An entry whose data is
-// damaged is still listed (its comment empty when that is what cannot be
-// read) and LibraryError() reports the damage.
+// A TAB, CR or LF in a comment is written as a blank. An entry whose comment
+// cannot be read for damage is still listed, with an empty comment, and
+// LibraryError() reports the damage; damage past the comment shows at export.
 std::string LibraryDirectory(std::string_view path, int type);
 
 // The stored source of an entry exactly, byte for byte; the export type is

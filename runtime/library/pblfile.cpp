@@ -286,7 +286,8 @@ bool Library::source(std::string_view b, std::string_view name, int type, std::s
     }
     std::size_t damage = e->damage;
     if (damage == 0) {
-        out.reserve(e->dataSize - e->commentLength);
+        // No more than the file itself holds, whatever the entry claims.
+        out.reserve(std::min<std::size_t>(e->dataSize - e->commentLength, b.size()));
         damage = readData(b, *e, e->commentLength, e->dataSize, out);
     }
     if (damage != 0) {

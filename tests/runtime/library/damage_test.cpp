@@ -147,6 +147,8 @@ TEST(Damage, BrokenChainCostsOnlyItsEntry) {
              put32(b, e.offset + 12, get32(b, e.offset + 12) - static_cast<std::uint32_t>(static_cast<unsigned char>(b[e.blocks.back() + 8]) | static_cast<unsigned char>(b[e.blocks.back() + 9]) << 8));
              return e.blocks[e.blocks.size() - 2] + 4;
          }, true},
+        {"data size beyond the whole file", "w_110",
+         [](std::string &b, auto &e) { put32(b, e.offset + 12, 0xffffff00u); return e.blocks.back() + 4; }, true},
         {"block count above 502", "w_110", [](std::string &b, auto &e) { put16(b, e.blocks[0] + 8, 503); return e.blocks[0] + 8; }, false},
         {"comment longer than the data", "w_110",
          [](std::string &b, auto &e) { put16(b, e.offset + 20, 5000); return e.offset + 20; }, false},
