@@ -1,6 +1,10 @@
 # Helpers shared by the folders' CMakeLists.
 
 set(VX_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC 12 reports false overlaps inside std::string (GCC bug 105651).
+  list(APPEND VX_WARNINGS -Wno-restrict)
+endif()
 
 # vx_library(<target> SOURCES ... [LIBS ...])
 # A static library of one folder; the include root is the repository root.

@@ -3,8 +3,8 @@
 #include "runtime/text/strings.h"
 
 #include <cmath>
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace rt {
@@ -279,9 +279,10 @@ std::string formatSection(double value, std::string_view mask, bool withMinus) {
         double p = std::pow(10.0, decimals);
         value = std::floor(value * p + 0.5 + 1e-9) / p;
     }
+    // to_chars ignores the C locale, so the decimal point is always ".".
     char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-    std::string fixed = buf;
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    std::string fixed(buf, res.ec == std::errc() ? res.ptr : buf);
     std::string intPart = fixed, decPart;
     if (auto dot = fixed.find('.'); dot != std::string::npos) {
         intPart = fixed.substr(0, dot);
@@ -308,13 +309,11 @@ std::string formatSection(double value, std::string_view mask, bool withMinus) {
 std::string numberText(double value) {
     if (std::isnan(value)) return "0";
     if (value == 0) return "0";
+    // The shortest text that reads back as the same number, in the C form
+    // whatever the locale.
     char buf[64];
-    for (int precision = 1; precision <= 17; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*g", precision, value);
-        if (std::strtod(buf, nullptr) == value) break;
-    }
-    std::string s = buf;
-    return s;
+    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, res.ptr);
 }
 
 std::optional<std::string> nullSection(std::string_view mask) {
@@ -337,7 +336,7 @@ std::string formatNumber(double value, std::string_view mask) {
 }
 
 std::string formatDate(const Date &d, std::string_view mask) {
-    if (TrimView(mask).empty()) mask = kShortDateMask;
+    if (TrimView(mask).empty() || isKeyword(mask, "[general]")) mask = kShortDateMask;
     return formatCalendar(&d, nullptr, mask);
 }
 

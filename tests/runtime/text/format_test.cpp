@@ -35,6 +35,9 @@ TEST(Format, DatesAndTimes) {
     EXPECT_EQ(String(dt, "hh:mm:ss.fff"), "14:05:09.120");
     EXPECT_EQ(String(dt), "1997-08-08 14:05:09");
     EXPECT_EQ(String(1234567L, "#,##0"), "1,234,567");
+    EXPECT_EQ(String(dt.date, "[general]"), "1997-08-08");
+    EXPECT_EQ(numberText(0.1), "0.1");
+    EXPECT_EQ(numberText(1e20), "1e+20");
 }
 
 // The default date-time form has a short way of its own; it must write what

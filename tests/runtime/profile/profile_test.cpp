@@ -1,0 +1,128 @@
+#include "runtime/profile/profile.h"
+
+#include "tests/support/scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using rt::ProfileString;
+using rt::SetProfileString;
+
+namespace {
+
+const char kNew[] = "[System]\r\nCreate Date=1997-08-08\r\n\r\n[Toolbar]\r\n\r\n\r\n";
+
+} // namespace
+
+TEST(Profile, Reads) {
+    vxtest::Scratch dir;
+    dir.write("vx.ini",
+              "orphan=before any section\r\n"
+              "[System]\r\n"
+              "; a comment=not a key\r\n"
+              "Company Name=Acme\r\n"
+              "empty=\r\n"
+              "no equals sign here\r\n"
+              "  spaced key  =  spaced value  \r\n"
+              "[system]\r\n"
+              "Company Name=second section loses\r\n"
+              "later=found in the repeated section\r\n"
+              "[Toolbar]\r\n"
+              "framebar=left\r\n"
+              "framebar=second key loses\r\n");
+    struct Case { const char *why, *section, *key, *want; };
+    const Case cases[] = {
+        {"section and key without regard to case", "SYSTEM", "company name", "Acme"},
+        {"a present empty key is empty, not the default", "system", "EMPTY", ""},
+        {"missing key gives the default", "system", "nothing", "dflt"},
+        {"missing section gives the default", "nowhere", "x", "dflt"},
+        {"first repeated section wins", "System", "Company Name", "Acme"},
+        {"a key only in the repeated section is found", "System", "later", "found in the repeated section"},
+        {"first repeated key wins", "toolbar", "framebar", "left"},
+        {"blanks around names and values", "system", "spaced key", "spaced value"},
+        {"comment lines are no keys", "system", "; a comment", "dflt"},
+        {"keys before any section belong to none", "", "orphan", "dflt"},
+    };
+    for (const auto &c : cases) EXPECT_EQ(ProfileString("vx.ini", c.section, c.key, "dflt"), c.want) << c.why;
+    EXPECT_EQ(ProfileString("missing.ini", "system", "x", "dflt"), "dflt");
+}
+
+TEST(Profile, WritesKeepEveryOtherLine) {
+    vxtest::Scratch dir;
+    dir.write("vx.ini", kNew);
+    struct Step { const char *section, *key, *value; };
+    const Step steps[] = {
+        {"toolbar", "framebar", "top"},       // key added to an empty section
+        {"system", "company name", "Acme"},  // key added after the last key
+        {"SYSTEM", "Company Name", "Acme2"}, // replaced in place, file's spelling kept
+        {"Outline", "Default", "Details Report"}, // section added at the end
+    };
+    for (const auto &s : steps) ASSERT_EQ(SetProfileString("vx.ini", s.section, s.key, s.value), 1);
+    EXPECT_EQ(dir.read("vx.ini"),
+              "[System]\r\nCreate Date=1997-08-08\r\ncompany name=Acme2\r\n\r\n"
+              "[Toolbar]\r\nframebar=top\r\n\r\n\r\n"
+              "[Outline]\r\nDefault=Details Report\r\n");
+    EXPECT_EQ(ProfileString("vx.ini", "SYSTEM", "Company Name", ""), "Acme2");
+}
+
+TEST(Profile, LfOnlyFilesAndMissingFiles) {
+    vxtest::Scratch dir;
+    dir.write("lf.ini", "; keep me\n[a]\nk=1\n");
+    ASSERT_EQ(SetProfileString("lf.ini", "a", "j", "2"), 1);
+    EXPECT_EQ(dir.read("lf.ini"), "; keep me\n[a]\nk=1\nj=2\n");
+    EXPECT_EQ(ProfileString("lf.ini", "A", "K", ""), "1");
+
+    dir.write("noend.ini", "[a]\nk=1");
+    ASSERT_EQ(SetProfileString("noend.ini", "b", "x", "y"), 1);
+    EXPECT_EQ(dir.read("noend.ini"), "[a]\nk=1\n[b]\nx=y\n");
+
+    ASSERT_EQ(SetProfileString("fresh.ini", "s", "k", "v"), 1);
+    EXPECT_EQ(dir.read("fresh.ini"), "[s]\r\nk=v\r\n");
+}
+
+TEST(Profile, AValueCannotAddLines) {
+    vxtest::Scratch dir;
+    dir.write("vx.ini", kNew);
+    ASSERT_EQ(SetProfileString("vx.ini", "system", "company name", "Acme\r\n[Toolbar]\r\nframebar=none"), 1);
+    EXPECT_EQ(ProfileString("vx.ini", "toolbar", "framebar", "top"), "top");
+}
+
+TEST(Profile, SeesChangesMadeBehindItsBack) {
+    vxtest::Scratch dir;
+    dir.write("vx.ini", "[s]\r\nk=old\r\n");
+    EXPECT_EQ(ProfileString("vx.ini", "s", "k", ""), "old");
+    dir.write("vx.ini", "[s]\r\nk=a longer new value\r\n");
+    EXPECT_EQ(ProfileString("vx.ini", "s", "k", ""), "a longer new value");
+}
+
+// Runs `f` as an unprivileged user when the tests run as root, since root may
+// write into any folder; answers what `f` answered.
+template <typename F>
+int asUnprivileged(F f) {
+    if (geteuid() != 0) return f();
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
+        _exit(f() == -1 ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 1 ? -1 : (WIFEXITED(status) ? 1 : 98);
+}
+
+TEST(Profile, AWriteIntoAReadOnlyFolderChangesNothing) {
+    vxtest::Scratch dir;
+    dir.write("ro/vx.ini", kNew);
+    namespace fs = std::filesystem;
+    const auto rx = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(dir.path(), rx | fs::perms::owner_write);
+    fs::permissions(dir.path() / "ro", rx);
+    const std::string file = (dir.path() / "ro" / "vx.ini").string();
+    EXPECT_EQ(asUnprivileged([&] { return SetProfileString(file, "system", "company name", "Acme"); }), -1);
+    EXPECT_EQ(dir.read("ro/vx.ini"), kNew);
+}
