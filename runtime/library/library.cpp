@@ -1,7 +1,7 @@
 #include "runtime/library/library.h"
 
 #include "runtime/library/pblfile.h"
-#include "runtime/text/codepage.h"
+#include "runtime/files/path.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,7 +35,7 @@ thread_local std::string lastError;
 // through here, so the path mapping applies in one place.
 std::optional<std::filesystem::path> locate(std::string_view path) {
     if (path.empty()) return std::nullopt;
-    return std::filesystem::path(toUtf8(path));
+    return resolvePath(path);
 }
 
 // What tells that a file has changed on disk.

@@ -1,3 +1,4 @@
+#include "runtime/files/path.h"
 #include "runtime/library/library.h"
 #include "runtime/text/datetime.h"
 #include "runtime/text/format.h"
@@ -237,6 +238,21 @@ TEST(Library, UnreadableFilesGiveTheirReason) {
     }
     EXPECT_EQ(rt::LibraryDirectory("", 10), "");
     EXPECT_EQ(rt::LibraryError(), "library not found");
+}
+
+// Library paths as users and pb.ini write them find their file.
+TEST(Library, WindowsPathsFindTheLibrary) {
+    vxtest::Scratch scratch;
+    std::filesystem::create_directories(scratch.path() / "apps");
+    PblWriter().addSource("w_main.srw", "forward\r\n").write(scratch.path() / "apps" / "sales.pbl");
+    rt::setDriveMapping('c', scratch.path());
+    for (const char *path : {"c:\\apps\\SALES.PBL", "C:/Apps/sales.pbl", "apps\\Sales.pbl"}) {
+        EXPECT_EQ(rt::LibraryExport(path, "w_main", 9), "forward\r\n") << path;
+        EXPECT_EQ(rt::LibraryError(), "") << path;
+    }
+    EXPECT_EQ(rt::LibraryDirectory("d:\\apps\\sales.pbl", 10), "");  // no such drive
+    EXPECT_EQ(rt::LibraryError(), "library not found");
+    rt::clearDriveMappings();
 }
 
 // A library is read once while it stays as it is on disk, and again as soon
