@@ -1,17 +1,19 @@
 #include "runtime/library/library.h"
 
-#include "runtime/library/pblfile.h"
 #include "runtime/files/path.h"
+#include "runtime/library/pblfile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <list>
 #include <memory>
+#include <new>
 #include <mutex>
 #include <optional>
 
@@ -70,28 +72,45 @@ struct Held {
 std::mutex heldMutex;
 std::list<Held> held;  // most recently used first
 
-// Reads a whole file; the stamp is the one of the file as it was opened.
+// Reads up to `n` bytes, fewer only at the end of the file; -1 on an error.
+ssize_t readFully(int fd, char *to, std::size_t n) {
+    std::size_t got = 0;
+    while (got < n) {
+        ssize_t r = ::read(fd, to + got, n - got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return -1;
+        if (r == 0) break;  // shorter than it was: the next call sees a new stamp
+        got += static_cast<std::size_t>(r);
+    }
+    return static_cast<ssize_t>(got);
+}
+
+// Reads a file's bytes; the stamp is the one of the file as it was opened.
+// A file that does not begin as a library is read no further than its
+// first block, which is all its reason needs.
 std::unique_ptr<FileBytes> readFile(const std::filesystem::path &file, Stamp &stamp) {
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
-    stamp = stampOf(st);
-    auto bytes = std::make_unique<FileBytes>();
-    const auto capacity = static_cast<std::size_t>(std::min<std::uint64_t>(stamp.size, kLargestLibrary));
-    bytes->data.reset(new char[capacity]);
-    while (bytes->size < capacity) {
-        ssize_t n = ::read(fd, bytes->data.get() + bytes->size, capacity - bytes->size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return nullptr;
+    std::unique_ptr<FileBytes> bytes;
+    char head[pbl::kBlockSize];
+    ssize_t n = -1;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (n = readFully(fd, head, sizeof head)) >= 0) {
+        stamp = stampOf(st);
+        std::size_t capacity = static_cast<std::size_t>(n);
+        if (pbl::readableHeader(std::string_view(head, capacity)))
+            capacity = static_cast<std::size_t>(std::clamp<std::uint64_t>(stamp.size, capacity, kLargestLibrary));
+        bytes = std::make_unique<FileBytes>();
+        bytes->data.reset(new (std::nothrow) char[std::max<std::size_t>(capacity, 1)]);
+        if (bytes->data) {
+            std::copy(head, head + n, bytes->data.get());
+            bytes->size = static_cast<std::size_t>(n);
+            ssize_t rest = readFully(fd, bytes->data.get() + n, capacity - static_cast<std::size_t>(n));
+            if (rest >= 0) bytes->size += static_cast<std::size_t>(rest);
+            else bytes.reset();
+        } else {
+            bytes.reset();
         }
-        if (n == 0) break;  // shorter than it was: the next call sees a new stamp
-        bytes->size += static_cast<std::size_t>(n);
     }
     ::close(fd);
     return bytes;
@@ -124,12 +143,10 @@ Held *open(std::string_view path, bool withBytes, std::string &error) {
 
     auto file = locate(path);
     struct stat st {};
-    if (!file || ::stat(file->c_str(), &st) != 0) {
-        error = "library not found";
-        return nullptr;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        error = pbl::notALibrary();
+    const bool found = file && ::stat(file->c_str(), &st) == 0;
+    if (!found || !S_ISREG(st.st_mode)) {
+        if (it != held.end()) held.erase(it);
+        error = found ? pbl::notALibrary() : "library not found";
         return nullptr;
     }
     const bool same = it != held.end() && it->file == *file && it->stamp == stampOf(st);

@@ -4,7 +4,6 @@
 #include "runtime/text/format.h"
 
 #include <algorithm>
-#include <iterator>
 #include <utility>
 
 namespace rt::pbl {
@@ -38,7 +37,8 @@ bool le32(std::string_view b, std::size_t offset, std::uint32_t &v) {
 }
 
 bool tagAt(std::string_view b, std::size_t offset, std::string_view tag) {
-    return has(b, offset, tag.size()) && std::equal(tag.begin(), tag.end(), b.begin() + static_cast<std::ptrdiff_t>(offset));
+    return has(b, offset, tag.size()) &&
+           std::equal(tag.begin(), tag.end(), b.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
 // A block offset that may hold a node or a data block: on a block boundary,
@@ -61,15 +61,13 @@ bool byTypeAndName(const Entry &a, const Entry &b) {
 
 } // namespace
 
-std::string_view sourceExtension(int type) {
-    return type >= 1 && type <= 10 ? kExtensions[type - 1] : std::string_view{};
-}
-
 int sourceType(std::string_view extension) {
     for (int i = 0; i < 10; ++i)
         if (lowerAsciiEquals(extension, kExtensions[i])) return i + 1;
     return 0;
 }
+
+bool readableHeader(std::string_view head) { return tagAt(head, 0, "HDR*") && tagAt(head, 4, kSignature); }
 
 std::string notALibrary() { return "not a PowerBuilder library"; }
 std::string notSupported() { return "library format not supported"; }
@@ -77,7 +75,11 @@ std::string entryNotFound() { return "entry not found"; }
 std::string damagedAt(std::size_t offset) { return "library damaged at offset " + std::to_string(offset); }
 
 Library::Library(std::string_view bytes) {
-    if (!read(bytes)) entries_.clear();
+    if (!read(bytes)) {
+        entries_ = {};
+        nodeBlocks_ = {};
+        visit_ = {};
+    }
 }
 
 // The one way out for damage in the header or the directory tree.

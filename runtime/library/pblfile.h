@@ -72,10 +72,12 @@ inline constexpr std::size_t kNodeEntries = 32;
 inline constexpr std::size_t kEntryHeader = 24;
 inline constexpr std::size_t kBlockHeader = 10;
 
-// The extension of the source entries of an entry type (1 to 10), or "".
-std::string_view sourceExtension(int type);
 // The entry type of a source extension ("srw" -> 10), or 0.
 int sourceType(std::string_view extension);
+
+// True when a file beginning with these bytes is a library of the form read
+// here; the first 18 bytes decide.
+bool readableHeader(std::string_view head);
 
 // The reasons a library or an entry cannot be read.
 std::string notALibrary();
