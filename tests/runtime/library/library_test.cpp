@@ -108,6 +108,27 @@ INSTANTIATE_TEST_SUITE_P(
                       Layout{"one entry per node", 1, 502, true}),
     [](const auto &info) { return std::to_string(info.index); });
 
+// The listing is in name order whatever order the tree keeps its nodes in.
+TEST(Library, ListsInNameOrderWhateverTheTreeOrder) {
+    vxtest::Scratch scratch;
+    PblWriter w;
+    w.entriesPerNode(2);
+    std::string expected;
+    for (int n = 10; n < 30; ++n) {
+        w.addSource("w_" + std::to_string(n) + ".srw", "forward\r\n" + std::to_string(n));
+        expected += "w_" + std::to_string(n) + "\t" + localStamp(PblWriter::kDefaultTime) + "\t\t\n";
+    }
+    std::string bytes = w.build();
+    const std::uint32_t root = w.layout().nodes[0];
+    const auto [left, right] = w.layout().links.at(root);
+    vxtest::put32(bytes, root + 4, right);
+    vxtest::put32(bytes, root + 12, left);
+    scratch.write("swapped.pbl", bytes);
+
+    EXPECT_EQ(rt::LibraryDirectory(scratch.file("swapped.pbl"), 10), expected);
+    EXPECT_EQ(rt::LibraryExport(scratch.file("swapped.pbl"), "w_29", 9), "forward\r\n29");
+}
+
 TEST(Library, EmptyLibraryListsNothingAndIsNoError) {
     vxtest::Scratch scratch;
     PblWriter().comment("nothing yet").write(scratch.file("empty.pbl"));
