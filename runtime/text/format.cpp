@@ -345,8 +345,33 @@ std::string formatTime(const Time &t, std::string_view mask) {
     return formatCalendar(nullptr, &t, mask);
 }
 
+namespace {
+
+// The default date-time form written straight out, without reading a mask:
+// listings write it once per row. False for a value it cannot write so.
+bool writeDefaultDateTime(const DateTime &dt, std::string &out) {
+    const int parts[] = {dt.date.month, dt.date.day, dt.time.hour, dt.time.minute, dt.time.second};
+    if (dt.date.year < 0 || dt.date.year > 9999) return false;
+    for (int v : parts)
+        if (v < 0 || v > 99) return false;
+    char b[19];
+    int y = dt.date.year;
+    for (int i = 3; i >= 0; --i, y /= 10) b[i] = static_cast<char>('0' + y % 10);
+    const char separators[] = {'-', '-', ' ', ':', ':'};
+    for (int k = 0; k < 5; ++k) {
+        b[4 + 3 * k] = separators[k];
+        b[5 + 3 * k] = static_cast<char>('0' + parts[k] / 10);
+        b[6 + 3 * k] = static_cast<char>('0' + parts[k] % 10);
+    }
+    out.assign(b, sizeof b);
+    return true;
+}
+
+} // namespace
+
 std::string formatDateTime(const DateTime &dt, std::string_view mask) {
     if (TrimView(mask).empty()) mask = kDateTimeMask;
+    if (std::string out; mask == kDateTimeMask && writeDefaultDateTime(dt, out)) return out;
     return formatCalendar(&dt.date, &dt.time, mask);
 }
 
