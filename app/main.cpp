@@ -13,6 +13,7 @@
 
 #include <QApplication>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -46,6 +47,9 @@ int main(int argc, char **argv) {
     QApplication::setApplicationName("Vexholmtract");
     QApplication::setWindowIcon(rt::stockIcon("Library!"));
     applyEnvironment();
+    // The open event receives the command line; the system does not use it.
+    std::string commandline;
+    for (int i = 1; i < argc; ++i) commandline += (i > 1 ? " " : "") + std::string(argv[i]);
     vx::vexholmtract application;
-    return rt::RunApplication(application, {});
+    return rt::RunApplication(application, commandline);
 }

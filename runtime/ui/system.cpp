@@ -1,5 +1,6 @@
 #include "runtime/ui/system.h"
 
+#include "runtime/files/files.h"
 #include "runtime/files/path.h"
 #include "runtime/text/codepage.h"
 #include "runtime/ui/dialogs.h"
@@ -92,8 +93,8 @@ std::string Clipboard(std::string_view text) {
 }
 
 int ShowHelp(std::string_view helpFile, HelpCommand, std::string_view keyword) {
-    auto found = resolvePath(helpFile);
-    bool exists = found && std::filesystem::is_regular_file(*found);
+    bool exists = FileExists(helpFile);
+    auto found = exists ? resolvePath(helpFile) : std::nullopt;
     if (exists && UiScript::helpCall(helpFile, keyword)) return 1;
     if (exists && QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(found->string())))) return 1;
     MessageBox("Help", "No help file was found: " + std::string(helpFile), Icon::Information);
