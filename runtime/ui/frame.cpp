@@ -281,8 +281,9 @@ void MdiFrame::placeBar(QToolBar *bar, const Window *owner) {
         return;
     }
     Qt::ToolBarArea area = areaOf(a);
-    if (bar->isFloating()) bar->setWindowFlags(Qt::Widget);
-    if (bar->isFloating() || main_->toolBarArea(bar) != area) main_->addToolBar(area, bar);
+    bool wasFloating = bar->isFloating();
+    if (wasFloating) bar->setWindowFlags(Qt::Widget);
+    if (wasFloating || main_->toolBarArea(bar) != area) main_->addToolBar(area, bar);
     bar->show();
 }
 

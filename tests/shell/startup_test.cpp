@@ -1,4 +1,6 @@
 // Start-up and shut-down of the whole program in a folder of its own.
+#include "core/function.h"
+#include "core/transaction.h"
 #include "runtime/profile/profile.h"
 #include "runtime/text/datetime.h"
 #include "runtime/text/format.h"
@@ -156,9 +158,18 @@ TEST(Shutdown, ExitAsksThenTheFrameSavesListAndToolbar) {
     EXPECT_EQ(rt::ProfileString(ini, "toolbar", "showtips", ""), "yes");
 
     run.app().app_close(); // the second time: the frame is gone
-    run.stop();
+    // The close step ends app and func; sqlca and the platform's objects
+    // last until the destroy step.
+    run.application->close();
     EXPECT_EQ(vx::app, nullptr);
+    EXPECT_EQ(vx::func, nullptr);
+    EXPECT_NE(vx::sqlca, nullptr);
+    EXPECT_NE(rt::message, nullptr);
+    run.application->destroy();
+    EXPECT_EQ(vx::sqlca, nullptr);
     EXPECT_EQ(rt::message, nullptr);
+    EXPECT_EQ(rt::error, nullptr);
+    run.stop();
 
     // The next start shows them again.
     run.start();

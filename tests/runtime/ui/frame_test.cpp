@@ -107,6 +107,11 @@ TEST_F(Frame, ToolbarPlacementFollowsTheWindowsProperties) {
     }
     frame->setToolbarAlignment(rt::ToolbarAlignment::Floating);
     EXPECT_TRUE(frame->frameBar()->isFloating());
+    frame->setToolbarAlignment(rt::ToolbarAlignment::AlignAtTop);
+    EXPECT_FALSE(frame->frameBar()->isFloating());
+    EXPECT_EQ(frame->frameBar()->parentWidget(), mw);
+    EXPECT_TRUE(frame->frameBar()->isVisibleTo(mw)) << "back where it floated from";
+    frame->setToolbarAlignment(rt::ToolbarAlignment::Floating);
     frame->setToolbarAlignment(rt::ToolbarAlignment::AlignAtBottom);
     EXPECT_FALSE(frame->frameBar()->isFloating()) << "a floating bar docks again";
     EXPECT_EQ(mw->toolBarArea(frame->frameBar()), Qt::BottomToolBarArea);
