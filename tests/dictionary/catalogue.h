@@ -26,9 +26,18 @@
 
 namespace ddtest {
 
-// Creates database `name` on the server and fills it with the catalogue;
-// false with the reason in `error`.
-bool createCatalogue(const vxtest::PgServer &server, std::string_view name, std::string *error);
+// The test server of this program, started on first use. Before it starts,
+// the process is given its own copy of the ODBC driver list with the driver
+// logs switched off: psqlodbc writes a log to /tmp at every disconnect when
+// its driver entry sets CommLog, whatever the connect string says. The copy
+// is removed when the program ends.
+vxtest::PgServer &testServer();
+
+// Creates database `name` on the server and fills it with the catalogue,
+// then runs `change` on it (a test's own variation); false with the reason
+// in `error`.
+bool createCatalogue(const vxtest::PgServer &server, std::string_view name, std::string *error,
+                     std::string_view change = {});
 
 // The DBParm that connects a transaction to that database.
 std::string catalogueDBParm(const vxtest::PgServer &server, std::string_view name);

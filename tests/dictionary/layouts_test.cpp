@@ -17,14 +17,10 @@ protected:
     static inline vxtest::PgServer *server = nullptr;
     static inline std::string setupError;
     static void SetUpTestSuite() {
-        server = new vxtest::PgServer;
+        server = &ddtest::testServer();
         if (server->available() && !ddtest::createCatalogue(*server, "layouts", &setupError) && setupError.empty())
             setupError = "the catalogue could not be made";
         ddtest::useSourceLayouts();
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
     }
     void SetUp() override {
         if (!server->available()) GTEST_SKIP() << server->skipReason();

@@ -1,0 +1,199 @@
+// The data dictionary sheet against the modelled catalogue: connecting, the
+// owner and table lists, the column grid, the list pop-ups and resizing.
+#include "tests/dictionary/dictionary_fixture.h"
+
+#include "runtime/ui/units.h"
+
+#include <QListWidget>
+
+namespace {
+
+using Texts = std::vector<std::string>;
+using ddtest::click;
+using ddtest::items;
+using ddtest::selected;
+using ddtest::settle;
+
+class Sheet : public ddtest::Dictionary {};
+
+TEST_F(Sheet, OpensConnectedWithTheOwnersAndTheBaseTablesOfDba) {
+    vx::w_sqlanywhere *sheet = openSheet();
+    ASSERT_NE(sheet, nullptr) << (boxes().empty() ? "" : boxes().back().text);
+    EXPECT_EQ(sheet->Title(), "Database (SQLAnywhere)");
+    EXPECT_EQ(sheet->Tag, "sqlanywhere");
+    EXPECT_EQ(frame()->GetActiveSheet(), sheet);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_NE(sheet->itran->DBHandle(), 0);
+    EXPECT_EQ(sheet->itran->DBMS, "ODBC");
+    EXPECT_EQ(sheet->itran->Database, "");
+    // Sorted without regard to case; DBA, not DBAX, is the one selected.
+    EXPECT_EQ(items(*sheet->lb_owner), (Texts{"DBA", "DBAX", "O'Brien", "sales"}));
+    EXPECT_EQ(selected(*sheet->lb_owner), (Texts{"DBA"}));
+    // Base tables only; Region is registered under DBA but created by sales;
+    // Unlisted is not registered.
+    EXPECT_EQ(items(*sheet->lb_table), (Texts{"dba.customer", "dba.nocols", "dba.orders"}));
+    EXPECT_TRUE(selected(*sheet->lb_table).empty());
+    EXPECT_EQ(sheet->dw_column->dw().DataObject(), "d_sqlanywhere");
+    EXPECT_EQ(sheet->dw_column->dw().RowCount(), 0);
+    EXPECT_EQ(status(), "ready");
+}
+
+TEST_F(Sheet, OwnerSelectionAndShowViewRebuildTheTableList) {
+    vx::w_sqlanywhere *sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    click(*sheet->lb_table, "dba.orders");
+    ASSERT_EQ(sheet->dw_column->dw().RowCount(), 4);
+
+    // The rebuild is posted: the list changes once the click has been handled.
+    click(*sheet->lb_owner, "O'Brien");
+    EXPECT_EQ(items(*sheet->lb_table), (Texts{"dba.customer", "dba.nocols", "dba.orders"}));
+    settle();
+    EXPECT_EQ(items(*sheet->lb_table), (Texts{"dba.customer", "dba.nocols", "dba.orders", "o'brien.bob's"}));
+    // Nothing is selected after a rebuild, and the grid keeps its rows.
+    EXPECT_TRUE(selected(*sheet->lb_table).empty());
+    EXPECT_EQ(sheet->dw_column->dw().RowCount(), 4);
+
+    sheet->cbx_showview->click();
+    settle();
+    EXPECT_EQ(items(*sheet->lb_table),
+              (Texts{"dba.customer", "dba.custview", "dba.nocols", "dba.orders", "o'brien.bob's"}));
+    sheet->cbx_showview->click();
+    settle();
+    EXPECT_EQ(items(*sheet->lb_table), (Texts{"dba.customer", "dba.nocols", "dba.orders", "o'brien.bob's"}));
+
+    click(*sheet->lb_owner, "DBA", false);
+    click(*sheet->lb_owner, "O'Brien", false);
+    settle();
+    EXPECT_TRUE(items(*sheet->lb_table).empty());
+}
+
+TEST_F(Sheet, TableSelectionRetrievesOrEmptiesTheGrid) {
+    vx::w_sqlanywhere *sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    click(*sheet->lb_owner, "O'Brien");
+    settle();
+    rt::DataWindow &grid = sheet->dw_column->dw();
+
+    click(*sheet->lb_table, "o'brien.bob's");
+    EXPECT_EQ(grid.RowCount(), 1);
+    EXPECT_EQ(grid.GetItemString(1, "column_name"), "it's");
+    EXPECT_EQ(status(), "1 rows retrieved.");
+
+    click(*sheet->lb_table, "dba.customer");
+    EXPECT_EQ(grid.RowCount(), 4);
+    EXPECT_EQ(grid.GetItemString(1, "table_name"), "Customer");
+    EXPECT_EQ(status(), "4 rows retrieved.");
+
+    // A registered table none of whose columns is catalogued adds nothing.
+    click(*sheet->lb_table, "dba.nocols");
+    EXPECT_EQ(grid.RowCount(), 4);
+
+    for (const char *t : {"o'brien.bob's", "dba.customer", "dba.nocols"}) click(*sheet->lb_table, t, false);
+    EXPECT_EQ(grid.RowCount(), 0);
+    EXPECT_EQ(status(), "0 rows retrieved.");
+}
+
+TEST_F(Sheet, ListPopupsSelectOrClearEveryItemOfTheListPressed) {
+    vx::w_sqlanywhere *sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    auto press = [](rt::ListBox &lb) { emit lb.list()->customContextMenuRequested(QPoint(4, 4)); };
+
+    script.choose("mp_selectallitem");
+    press(*sheet->lb_owner);
+    EXPECT_EQ(selected(*sheet->lb_owner), items(*sheet->lb_owner));
+    settle();
+    EXPECT_EQ(items(*sheet->lb_table),
+              (Texts{"dba.customer", "dba.nocols", "dba.orders", "dbax.stuff", "o'brien.bob's", "sales.region"}));
+    EXPECT_TRUE(selected(*sheet->lb_table).empty());
+
+    script.choose("mp_selectallitem");
+    press(*sheet->lb_table);
+    EXPECT_EQ(sheet->dw_column->dw().RowCount(), 11);
+    EXPECT_EQ(status(), "11 rows retrieved.");
+    // The owner list was not touched by the table list's pop-up.
+    EXPECT_EQ(selected(*sheet->lb_owner).size(), 4u);
+
+    // Dismissed: nothing changes.
+    script.choose("");
+    press(*sheet->lb_table);
+    EXPECT_EQ(selected(*sheet->lb_table).size(), 6u);
+
+    script.choose("mp_unselectallitem");
+    press(*sheet->lb_table);
+    EXPECT_TRUE(selected(*sheet->lb_table).empty());
+    EXPECT_EQ(sheet->dw_column->dw().RowCount(), 0);
+    EXPECT_EQ(status(), "0 rows retrieved.");
+    EXPECT_EQ(script.recordsOf("popup").size(), 4u);
+}
+
+TEST_F(Sheet, ResizeFitsTheTableListAndTheGridToTheWorkspace) {
+    vx::w_sqlanywhere *sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    for (auto [w, h] : {std::pair{3000L, 2000L}, std::pair{500L, 300L}}) {
+        sheet->host()->resize(rt::UnitsToPixelsX(w), rt::UnitsToPixelsY(h));
+        settle();
+        const long ww = sheet->WorkSpaceWidth(), wh = sheet->WorkSpaceHeight();
+        // Units round through whole pixels.
+        EXPECT_NEAR(sheet->lb_table->Height(), std::max(0L, wh - 537), 4);
+        EXPECT_NEAR(sheet->dw_column->Width(), std::max(0L, ww - 746), 5);
+        EXPECT_NEAR(sheet->dw_column->Height(), std::max(0L, wh - 13), 4);
+        EXPECT_NEAR(sheet->lb_owner->Height(), 349, 4);
+        EXPECT_NEAR(sheet->lb_table->Width(), 700, 5);
+    }
+}
+
+class Connecting : public ddtest::Dictionary {};
+
+TEST_F(Connecting, FailureShowsTheDatabaseTextAndClosesTheSheet) {
+    struct Case {
+        std::optional<std::string> dbparm;
+        const char *says;
+        const char *why;
+    } cases[] = {
+        {std::nullopt, "cannot ask", "no data source named and no one to ask"},
+        {"ConnectString='DRIVER={PostgreSQL Unicode};Servername=/nonexistent;Port=1;Database=x;UID=vx;"
+         "CommLog=0;Debug=0'",
+         "/nonexistent", "the driver's own text"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        script.clear();
+        vx::w_sqlanywhere::setConnectParm(c.dbparm);
+        EXPECT_EQ(openSheet(), nullptr);
+        auto shown = boxes();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].title, "Cannot connect to database");
+        EXPECT_NE(shown[0].text.find(c.says), std::string::npos) << shown[0].text;
+        EXPECT_EQ(frame()->GetActiveSheet(), nullptr);
+        EXPECT_EQ(status(), "ready");
+    }
+}
+
+TEST_F(Connecting, AFailingOwnerQueryIsShownAndTheSheetStaysOpen) {
+    ASSERT_EQ(database("nopbcattbl", "DROP TABLE dba.pbcattbl;"), "");
+    connectTo("nopbcattbl");
+    vx::w_sqlanywhere *sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    auto shown = boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "SQL ERROR (u_transaction)");
+    EXPECT_NE(shown[0].text.find("pbcattbl"), std::string::npos) << shown[0].text;
+    EXPECT_TRUE(items(*sheet->lb_owner).empty());
+    EXPECT_TRUE(items(*sheet->lb_table).empty());
+    EXPECT_NE(sheet->itran->DBHandle(), 0);
+}
+
+TEST_F(Connecting, WithoutAnOwnerBeginningWithDbaNothingIsSelected) {
+    ASSERT_EQ(database("nodba", "DELETE FROM dba.pbcattbl WHERE pbt_ownr LIKE 'DBA%' COLLATE \"C\";"), "");
+    connectTo("nodba");
+    vx::w_sqlanywhere *sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(items(*sheet->lb_owner), (Texts{"O'Brien", "sales"}));
+    EXPECT_TRUE(selected(*sheet->lb_owner).empty());
+    EXPECT_TRUE(items(*sheet->lb_table).empty());
+    click(*sheet->lb_owner, "sales");
+    settle();
+    EXPECT_EQ(items(*sheet->lb_table), (Texts{"sales.region"}));
+}
+
+} // namespace
