@@ -210,17 +210,17 @@ std::string FakeReport::Modify(std::string_view command) {
 FakeChild &FakeReport::child(const std::string &name) { return *children.at(name); }
 
 int FakeStore::Create(std::string_view syntax) {
-    created = syntax;
+    if (log) log->created = syntax;
     return 1;
 }
 
 int FakeStore::SetTransObject() {
-    hasTransaction = true;
+    if (log) log->hasTransaction = true;
     return 1;
 }
 
 std::string FakeStore::Describe(std::string_view request) {
-    requests.emplace_back(request);
+    if (log) log->requests.emplace_back(request);
     // Several properties separated by blanks answer one per line.
     std::string answer;
     size_t from = 0;
@@ -240,7 +240,7 @@ std::string FakeStore::Describe(std::string_view request) {
 }
 
 FakeStore::~FakeStore() {
-    if (destroyed) *destroyed = true;
+    if (log) log->destroyed = true;
 }
 
 void TestHost::Yield() {

@@ -74,6 +74,14 @@ public:
     std::map<std::string, std::unique_ptr<FakeChild>> children;
 };
 
+// What a datastore was asked; it outlives the datastore.
+struct StoreLog {
+    std::string created;
+    bool hasTransaction = false;
+    std::vector<std::string> requests;
+    bool destroyed = false;
+};
+
 // Answers Describe from a table; anything it does not know is "!".
 class FakeStore : public vx::OutlineStore {
 public:
@@ -84,10 +92,7 @@ public:
 
     std::map<std::string, std::string> answers;  // property -> answer
     std::string sql;
-    std::string created;
-    bool hasTransaction = false;
-    std::vector<std::string> requests;
-    bool *destroyed = nullptr;
+    StoreLog *log = nullptr;
     ~FakeStore() override;
 };
 
