@@ -17,6 +17,7 @@
 // meanwhile, the run ends at once without touching either.
 #include "outline/analysis.h"
 #include "outline/seams.h"
+#include "outline/st_user_report.h"
 #include "runtime/text/datetime.h"
 
 #include <memory>
@@ -31,21 +32,6 @@ namespace outline {
 struct Kind;
 struct Entry;
 } // namespace outline
-
-// The options of one report definition. Switches hold text ("yes"/"no")
-// and are read with func.str_to_boolean.
-struct st_user_report {
-    std::string title;
-    std::string description;
-    std::string controllist;
-    std::string structure;
-    std::string declaration;
-    std::string scriptlist;
-    std::string scriptdetails;
-    std::string scriptlineno;
-    std::string scriptcontent;
-    std::string scriptfilter;
-};
 
 class u_entry_outline : public u_analysis {
 public:
