@@ -75,6 +75,13 @@ DateTime DateTime::fromUnix(std::int64_t s) {
     return dt;
 }
 
+DateTime DateTime::fromUnixLocal(std::int64_t s) {
+    std::time_t t = static_cast<std::time_t>(s);
+    std::tm tm{};
+    if (!localtime_r(&t, &tm)) return fromUnix(s);
+    return DateTime{Date{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday}, Time{tm.tm_hour, tm.tm_min, tm.tm_sec, 0}};
+}
+
 namespace {
 
 std::tm localNow(long *usec) {

@@ -38,6 +38,9 @@ struct DateTime {
     // Seconds since 1970-01-01 00:00:00 (no zone), and back.
     std::int64_t toUnix() const;
     static DateTime fromUnix(std::int64_t seconds);
+    // The machine's local date and time at a moment given in seconds since
+    // 1970-01-01 00:00:00 UTC (as file and library time stamps hold it).
+    static DateTime fromUnixLocal(std::int64_t seconds);
 };
 
 bool isLeapYear(int year);

@@ -3,8 +3,8 @@
 #include "runtime/text/strings.h"
 
 #include <cmath>
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace rt {
@@ -279,9 +279,10 @@ std::string formatSection(double value, std::string_view mask, bool withMinus) {
         double p = std::pow(10.0, decimals);
         value = std::floor(value * p + 0.5 + 1e-9) / p;
     }
+    // to_chars ignores the C locale, so the decimal point is always ".".
     char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-    std::string fixed = buf;
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    std::string fixed(buf, res.ec == std::errc() ? res.ptr : buf);
     std::string intPart = fixed, decPart;
     if (auto dot = fixed.find('.'); dot != std::string::npos) {
         intPart = fixed.substr(0, dot);
@@ -308,13 +309,11 @@ std::string formatSection(double value, std::string_view mask, bool withMinus) {
 std::string numberText(double value) {
     if (std::isnan(value)) return "0";
     if (value == 0) return "0";
+    // The shortest text that reads back as the same number, in the C form
+    // whatever the locale.
     char buf[64];
-    for (int precision = 1; precision <= 17; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*g", precision, value);
-        if (std::strtod(buf, nullptr) == value) break;
-    }
-    std::string s = buf;
-    return s;
+    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, res.ptr);
 }
 
 std::optional<std::string> nullSection(std::string_view mask) {
@@ -337,7 +336,7 @@ std::string formatNumber(double value, std::string_view mask) {
 }
 
 std::string formatDate(const Date &d, std::string_view mask) {
-    if (TrimView(mask).empty()) mask = kShortDateMask;
+    if (TrimView(mask).empty() || isKeyword(mask, "[general]")) mask = kShortDateMask;
     return formatCalendar(&d, nullptr, mask);
 }
 
@@ -346,8 +345,33 @@ std::string formatTime(const Time &t, std::string_view mask) {
     return formatCalendar(nullptr, &t, mask);
 }
 
+namespace {
+
+// The default date-time form written straight out, without reading a mask:
+// listings write it once per row. False for a value it cannot write so.
+bool writeDefaultDateTime(const DateTime &dt, std::string &out) {
+    const int parts[] = {dt.date.month, dt.date.day, dt.time.hour, dt.time.minute, dt.time.second};
+    if (dt.date.year < 0 || dt.date.year > 9999) return false;
+    for (int v : parts)
+        if (v < 0 || v > 99) return false;
+    char b[19];
+    int y = dt.date.year;
+    for (int i = 3; i >= 0; --i, y /= 10) b[i] = static_cast<char>('0' + y % 10);
+    const char separators[] = {'-', '-', ' ', ':', ':'};
+    for (int k = 0; k < 5; ++k) {
+        b[4 + 3 * k] = separators[k];
+        b[5 + 3 * k] = static_cast<char>('0' + parts[k] / 10);
+        b[6 + 3 * k] = static_cast<char>('0' + parts[k] % 10);
+    }
+    out.assign(b, sizeof b);
+    return true;
+}
+
+} // namespace
+
 std::string formatDateTime(const DateTime &dt, std::string_view mask) {
     if (TrimView(mask).empty()) mask = kDateTimeMask;
+    if (std::string out; mask == kDateTimeMask && writeDefaultDateTime(dt, out)) return out;
     return formatCalendar(&dt.date, &dt.time, mask);
 }
 

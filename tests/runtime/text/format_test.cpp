@@ -35,6 +35,24 @@ TEST(Format, DatesAndTimes) {
     EXPECT_EQ(String(dt, "hh:mm:ss.fff"), "14:05:09.120");
     EXPECT_EQ(String(dt), "1997-08-08 14:05:09");
     EXPECT_EQ(String(1234567L, "#,##0"), "1,234,567");
+    EXPECT_EQ(String(dt.date, "[general]"), "1997-08-08");
+    EXPECT_EQ(numberText(0.1), "0.1");
+    EXPECT_EQ(numberText(1e20), "1e+20");
+}
+
+// The default date-time form has a short way of its own; it must write what
+// the mask reader writes for the same mask (given here in capitals, which
+// takes the mask reader).
+TEST(Format, DefaultDateTimeFormMatchesTheMaskReader) {
+    const DateTime cases[] = {
+        {{1970, 1, 1}, {0, 0, 0, 0}},      // the first library time stamp
+        {{2106, 2, 7}, {6, 28, 15, 0}},    // the last one
+        {{1997, 12, 31}, {23, 59, 59, 999999}},
+        {{5, 3, 4}, {1, 2, 3, 0}},         // a year of one digit is padded
+    };
+    for (const auto &dt : cases)
+        EXPECT_EQ(formatDateTime(dt, kDateTimeMask), formatDateTime(dt, "YYYY-MM-DD HH:MM:SS"));
+    EXPECT_EQ(formatDateTime(cases[2], kDateTimeMask), "1997-12-31 23:59:59");
 }
 
 TEST(Format, ParsesTheFormsItWrites) {

@@ -1,0 +1,49 @@
+// One evaluation pass of a computed field over every row of a report, for
+// 1,000 to 100,000 rows in groups of 20: the time must grow linearly.
+#include "runtime/report/expr.h"
+#include "tests/runtime/report/expr/table_context.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+vxtest::TableContext scriptLines(long rows) {
+    vxtest::TableContext ctx({{"control", rt::ValueType::String},
+                              {"name", rt::ValueType::String},
+                              {"size", rt::ValueType::Number},
+                              {"content", rt::ValueType::String}});
+    for (long r = 0; r < rows; ++r)
+        ctx.addRow({"w_main", "script" + std::to_string(r / 20), r % 13, "  return li_value // line"});
+    ctx.setGroups({{"control", "name"}});
+    ctx.setRowsPerPage(60);
+    return ctx;
+}
+
+void pass(benchmark::State &state, const char *text) {
+    auto ctx = scriptLines(state.range(0));
+    auto compiled = rt::expr::compile(text, ctx);
+    auto &expr = *std::get<0>(compiled);
+    for (auto _ : state) {
+        ctx.setCurrentRow(1); // a new pass: rows may have changed, caches start empty
+        for (long r = 1; r <= ctx.rowCount(); ++r) benchmark::DoNotOptimize(rt::expr::evaluate(expr, ctx, r));
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_LineNumber(benchmark::State &state) {
+    pass(state, "string( getrow() - first(  getrow()  for group 1 ) + 1 ) + ':'");
+}
+void BM_GroupSum(benchmark::State &state) { pass(state, "sum(size for group 1)"); }
+void BM_ShareOfAll(benchmark::State &state) { pass(state, "size * 100 / sum(size for all)"); }
+void BM_PageCounter(benchmark::State &state) { pass(state, "'Page ' + page() + ' of ' + pageCount()"); }
+void BM_Filter(benchmark::State &state) {
+    pass(state, "pos(content, 'return') > 0 and not match(content, '^ *//') and size <> 3");
+}
+
+BENCHMARK(BM_LineNumber)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
+BENCHMARK(BM_GroupSum)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
+BENCHMARK(BM_ShareOfAll)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
+BENCHMARK(BM_PageCounter)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
+BENCHMARK(BM_Filter)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
+
+} // namespace

@@ -1,0 +1,270 @@
+// The evaluator: walks the tree for one row. Null propagates; a value of the
+// wrong type (possible only where the type was known only at run time) gives
+// null rather than an error.
+#include "runtime/report/expr.h"
+#include "runtime/report/expr/expr_functions.h"
+#include "runtime/report/expr/expr_tree.h"
+
+#include "runtime/text/format.h"
+#include "runtime/text/strings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace rt::expr {
+
+namespace {
+
+Value number(double v) {
+    if (!std::isfinite(v)) return {};
+    return Value(v);
+}
+
+// Numbers in text: at most 15 significant digits, so that the binary error
+// of decimal arithmetic does not show (0.1 + 0.2 reads "0.3").
+std::string numberForm(double v) {
+    if (v == 0 || !std::isfinite(v)) return "0";
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    return std::string(buf, r.ptr);
+}
+
+// A total order over values of any type (type first), for distinct values.
+bool totalLess(const Value &a, const Value &b) {
+    if (a.type() != b.type()) return a.type() < b.type();
+    auto c = compare(a, b);
+    return c && *c < 0;
+}
+
+class Evaluator {
+public:
+    Evaluator(const Expression::Tree &tree, const Context &context) : t_(tree), ctx_(context) {}
+
+    Value eval(int index, long row) {
+        const Node &n = t_.nodes[static_cast<size_t>(index)];
+        switch (n.op) {
+        case Op::Literal: return t_.constants[static_cast<size_t>(n.id)];
+        case Op::Name:
+            if (row < 1 || row > ctx_.rowCount()) return {};
+            return ctx_.itemValue(n.id, row);
+        case Op::Neg: {
+            Value v = eval(t_.kid(n, 0), row);
+            return v.isNumber() ? Value(-v.number()) : Value();
+        }
+        case Op::Not: {
+            Value v = eval(t_.kid(n, 0), row);
+            return v.isBoolean() ? Value::boolean(!v.booleanValue()) : Value();
+        }
+        case Op::And:
+        case Op::Or: return logical(n, row);
+        case Op::Add: return add(eval(t_.kid(n, 0), row), eval(t_.kid(n, 1), row));
+        case Op::Sub:
+        case Op::Mul:
+        case Op::Div:
+        case Op::Pow: return arithmetic(n.op, eval(t_.kid(n, 0), row), eval(t_.kid(n, 1), row));
+        case Op::Eq:
+        case Op::Ne:
+        case Op::Lt:
+        case Op::Gt:
+        case Op::Le:
+        case Op::Ge: return comparison(n.op, eval(t_.kid(n, 0), row), eval(t_.kid(n, 1), row));
+        case Op::If: return eval(t_.kid(n, isTrue(eval(t_.kid(n, 0), row)) ? 1 : 2), row);
+        case Op::Case: return caseOf(n, row);
+        case Op::When: return {}; // reached only through Case
+        case Op::Call: return call(n, row);
+        case Op::Aggregate: return aggregate(index, n, row);
+        case Op::LookupDisplay:
+            if (row < 1 || row > ctx_.rowCount()) return {};
+            return Value(ctx_.lookupDisplay(n.id, row));
+        }
+        return {};
+    }
+
+private:
+    // Three-valued: false and null = false, true or null = true.
+    Value logical(const Node &n, long row) {
+        bool isAnd = n.op == Op::And;
+        Value a = eval(t_.kid(n, 0), row);
+        if (a.isBoolean() && a.booleanValue() != isAnd) return a;
+        Value b = eval(t_.kid(n, 1), row);
+        if (b.isBoolean() && b.booleanValue() != isAnd) return b;
+        if (a.isBoolean() && b.isBoolean()) return Value::boolean(isAnd);
+        return {};
+    }
+
+    static Value add(const Value &a, const Value &b) {
+        if (a.isNull() || b.isNull()) return {};
+        if (a.isNumber() && b.isNumber()) return number(a.number() + b.number());
+        if (a.isString() || b.isString()) {
+            std::string s = a.isString() ? a.string() : toText(a);
+            if (b.isString()) s += b.string();
+            else s += toText(b);
+            if (s.size() > kMaxJoinedText) return {};
+            return Value(std::move(s));
+        }
+        return {};
+    }
+
+    static Value arithmetic(Op op, const Value &a, const Value &b) {
+        if (!a.isNumber() || !b.isNumber()) return {};
+        double x = a.number(), y = b.number();
+        switch (op) {
+        case Op::Sub: return number(x - y);
+        case Op::Mul: return number(x * y);
+        case Op::Div: return y == 0 ? Value() : number(x / y);
+        default: return number(std::pow(x, y));
+        }
+    }
+
+    static Value comparison(Op op, const Value &a, const Value &b) {
+        auto c = compare(a, b);
+        if (!c) return {};
+        switch (op) {
+        case Op::Eq: return Value::boolean(*c == 0);
+        case Op::Ne: return Value::boolean(*c != 0);
+        case Op::Lt: return Value::boolean(*c < 0);
+        case Op::Gt: return Value::boolean(*c > 0);
+        case Op::Le: return Value::boolean(*c <= 0);
+        default: return Value::boolean(*c >= 0);
+        }
+    }
+
+    Value caseOf(const Node &n, long row) {
+        Value subject = eval(t_.kid(n, 0), row);
+        int whens = n.count - 1 - (n.hasElse ? 1 : 0);
+        for (int w = 1; w <= whens; ++w) {
+            const Node &when = t_.nodes[static_cast<size_t>(t_.kid(n, w))];
+            for (int v = 0; v + 1 < when.count; ++v) {
+                auto c = compare(subject, eval(t_.kid(when, v), row));
+                if (c && *c == 0) return eval(t_.kid(when, when.count - 1), row);
+            }
+        }
+        return n.hasElse ? eval(t_.kid(n, n.count - 1), row) : Value();
+    }
+
+    Value call(const Node &n, long row) {
+        const Function &f = function(n.id);
+        Value args[4];
+        for (int i = 0; i < n.count; ++i) {
+            args[i] = eval(t_.kid(n, i), row);
+            if (args[i].isNull()) {
+                if (f.nullGivesNull) return {};
+            } else if (!(maskOf(args[i].type()) & f.params[i])) {
+                return {};
+            }
+        }
+        return f.eval(args, n.count, CallEnv{ctx_, row});
+    }
+
+    Value aggregate(int index, const Node &n, long row) {
+        long rows = ctx_.rowCount();
+        std::pair<long, long> range{1, rows};
+        if (n.range == Range::Group) range = ctx_.groupRows(n.level, row);
+        else if (n.range == Range::Page) range = ctx_.pageRows(row);
+        long first = std::max(range.first, 1L), last = std::min(range.second, rows);
+
+        std::uint64_t version = ctx_.version();
+        if (t_.cacheContext != &ctx_ || t_.cacheVersion != version) {
+            t_.cache.clear();
+            t_.cacheContext = &ctx_;
+            t_.cacheVersion = version;
+        }
+        AggregateKey key{index, first, last};
+        if (auto hit = t_.cache.find(key); hit != t_.cache.end()) return hit->second;
+        Value v = compute(n, first, last);
+        t_.cache.emplace(key, v);
+        return v;
+    }
+
+    Value compute(const Node &n, long first, long last) {
+        int inner = t_.kid(n, 0);
+        if (first > last) return n.agg == Agg::Sum || n.agg == Agg::Count ? Value(0) : Value();
+        if (n.agg == Agg::First) return eval(inner, first);
+        if (n.agg == Agg::Last) return eval(inner, last);
+
+        std::vector<Value> seen; // distinct: every non-null value once
+        double sum = 0;
+        long count = 0;
+        Value best;
+        auto take = [&](const Value &v) {
+            ++count;
+            if (v.isNumber()) sum += v.number();
+            if (n.agg == Agg::Max || n.agg == Agg::Min) {
+                auto c = compare(v, best);
+                if (best.isNull() || (c && (n.agg == Agg::Max ? *c > 0 : *c < 0))) best = v;
+            }
+        };
+        for (long r = first; r <= last; ++r) {
+            Value v = eval(inner, r);
+            if (v.isNull()) continue;
+            if (n.distinct) seen.push_back(std::move(v));
+            else take(v);
+        }
+        if (n.distinct) {
+            std::sort(seen.begin(), seen.end(), totalLess);
+            for (size_t i = 0; i < seen.size(); ++i)
+                if (i == 0 || totalLess(seen[i - 1], seen[i])) take(seen[i]);
+        }
+        switch (n.agg) {
+        case Agg::Sum: return number(sum);
+        case Agg::Count: return Value(count);
+        case Agg::Avg: return count ? number(sum / static_cast<double>(count)) : Value();
+        default: return best;
+        }
+    }
+
+    const Expression::Tree &t_;
+    const Context &ctx_;
+};
+
+// evaluate() calls re-entered through the Context (a computed field reading
+// another, describe) stop at a fixed depth instead of overflowing the stack.
+thread_local int nestedEvaluate = 0;
+
+} // namespace
+
+Value evaluate(const Expression &expr, const Context &context, long row) {
+    if (nestedEvaluate >= kMaxNestedEvaluate) return {};
+    struct Nest {
+        Nest() { ++nestedEvaluate; }
+        ~Nest() { --nestedEvaluate; }
+    } nest;
+    return Evaluator(expr.tree(), context).eval(expr.tree().root, row);
+}
+
+bool isTrue(const Value &v) { return v.isBoolean() && v.booleanValue(); }
+
+std::optional<int> compare(const Value &a, const Value &b) {
+    if (a.isNull() || b.isNull() || a.type() != b.type()) return std::nullopt;
+    auto sign = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    switch (a.type()) {
+    case ValueType::String: {
+        int c = std::string_view(a.string()).compare(b.string());
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    case ValueType::Number: return sign(a.number(), b.number());
+    case ValueType::Date: return sign(a.date(), b.date());
+    case ValueType::Time: return sign(a.time(), b.time());
+    case ValueType::DateTime: return sign(a.dateTime(), b.dateTime());
+    case ValueType::Boolean: return sign(a.booleanValue(), b.booleanValue());
+    case ValueType::Null: break;
+    }
+    return std::nullopt;
+}
+
+std::string toText(const Value &v, std::string_view format) {
+    bool general = TrimView(format).empty() || EqualsNoCase(TrimView(format), "[general]");
+    switch (v.type()) {
+    case ValueType::Null: return {};
+    case ValueType::String: return general ? v.string() : formatText(v.string(), format);
+    case ValueType::Number: return general ? numberForm(v.number()) : String(v.number(), format);
+    case ValueType::Date: return String(v.date(), general ? std::string_view() : format);
+    case ValueType::Time: return String(v.time(), general ? std::string_view() : format);
+    case ValueType::DateTime: return String(v.dateTime(), general ? std::string_view() : format);
+    case ValueType::Boolean: return String(v.booleanValue());
+    }
+    return {};
+}
+
+} // namespace rt::expr

@@ -1,0 +1,18 @@
+#pragma once
+// The platform's Match patterns:
+//   ^ at the start and $ at the end anchor the match (otherwise any part of
+//   the text may match); . any character; [abc] [a-z] [^abc] a set;
+//   * + ? zero or more, one or more, zero or one of the item before;
+//   \ takes the next character literally.
+// Characters are whole characters of the code page (a double-byte character
+// counts as one). Matching is linear in the text: the pattern runs as a set
+// of states, never by backtracking.
+#include <optional>
+#include <string_view>
+
+namespace rt::expr {
+
+// True or false; nullopt when the pattern is not valid.
+std::optional<bool> matchPattern(std::string_view text, std::string_view pattern);
+
+} // namespace rt::expr

@@ -1,0 +1,80 @@
+#pragma once
+// The compiled form of an expression: nodes in one array, children by index.
+// Shared by the parser, which builds it, and the evaluator, which walks it.
+#include "runtime/report/expr.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace rt::expr {
+
+enum class Op : std::uint8_t {
+    Literal,       // constants[id]
+    Name,          // column or computed field `id`
+    Neg, Not,      // one child
+    Add, Sub, Mul, Div, Pow,
+    Eq, Ne, Lt, Gt, Le, Ge,
+    And, Or,       // two children
+    If,            // condition, then, else
+    Case,          // subject, When..., [else result]
+    When,          // values..., result
+    Call,          // functions()[id] with its arguments
+    Aggregate,     // the inner expression, over `range`
+    LookupDisplay, // column `id`
+};
+
+enum class Agg : std::uint8_t { Sum, Count, Max, Min, Avg, First, Last };
+enum class Range : std::uint8_t { All, Group, Page };
+
+struct Node {
+    Op op = Op::Literal;
+    ValueType type = ValueType::Null; // static type; Null: known at run time
+    int first = 0;                    // children: kids[first .. first + count)
+    int count = 0;
+    int id = -1;
+    // Aggregates
+    Agg agg = Agg::Sum;
+    Range range = Range::All;
+    int level = 0;
+    bool distinct = false;
+    // Case
+    bool hasElse = false;
+};
+
+struct AggregateKey {
+    int node;
+    long first;
+    long last;
+    bool operator==(const AggregateKey &) const = default;
+};
+struct AggregateKeyHash {
+    size_t operator()(const AggregateKey &k) const {
+        size_t h = static_cast<size_t>(k.node);
+        h = h * 1000003u ^ static_cast<size_t>(k.first);
+        h = h * 1000003u ^ static_cast<size_t>(k.last);
+        return h;
+    }
+};
+
+struct Expression::Tree {
+    std::string text;
+    std::vector<Node> nodes;
+    std::vector<int> kids;
+    std::vector<Value> constants;
+    std::vector<int> references;
+    int root = -1;
+
+    int kid(const Node &n, int i) const { return kids[static_cast<size_t>(n.first + i)]; }
+
+    // Aggregate results per (node, range), valid for one context and version.
+    mutable const Context *cacheContext = nullptr;
+    mutable std::uint64_t cacheVersion = 0;
+    mutable std::unordered_map<AggregateKey, Value, AggregateKeyHash> cache;
+};
+
+// Limits that keep compiling and evaluating within a small stack.
+inline constexpr int kMaxDepth = 200;         // nesting while parsing, and tree height
+inline constexpr int kMaxNestedEvaluate = 20; // evaluate() re-entered through the Context
+
+} // namespace rt::expr

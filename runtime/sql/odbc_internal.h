@@ -1,0 +1,50 @@
+#pragma once
+// What the transaction and its statements share inside runtime/sql: the
+// ODBC handles, the connection's text encoding and the recording of
+// outcomes. Not for use outside this folder.
+#include "runtime/sql/statement.h"
+#include "runtime/sql/transaction.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+
+// The process's ODBC environment (ODBC 3), made on first use.
+SQLHENV odbcEnvironment();
+
+struct transaction::Impl {
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    bool utf8 = false;              // the driver speaks UTF-8
+    bool autoCommitApplied = true;  // ODBC's own default
+    std::vector<std::string> secrets;
+    std::vector<SqlStatement::Impl *> statements; // open statement handles on this connection
+
+    // System string to the driver's encoding and back.
+    std::string toDb(std::string_view s) const;
+    std::string fromDb(std::string_view s) const;
+};
+
+// Outcome recording. Each answers the SQLCode it set.
+long recordSuccess(transaction &t, long code = 0);
+long recordError(transaction &t, std::string_view text, long dbCode = -1);
+// The driver's diagnostics of a handle after a failed call (scrubbed,
+// decoded); a generic text when the driver gives none.
+long recordDiagnostics(transaction &t, SQLSMALLINT handleType, SQLHANDLE handle, std::string_view what);
+
+// Brings the connection's autocommit mode in line with t.AutoCommit; false
+// (with the outcome recorded) when the driver refuses.
+bool syncAutoCommit(transaction &t);
+
+inline constexpr std::string_view kNotConnected = "Transaction not connected.";
+
+// Releases a statement's handle when its connection goes away.
+void detachStatement(SqlStatement::Impl &s);
+// Tells a statement that its transaction is destroyed.
+void forgetTransaction(SqlStatement::Impl &s);
+
+} // namespace rt

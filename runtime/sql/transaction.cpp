@@ -1,0 +1,381 @@
+#include "runtime/sql/transaction.h"
+
+#include "runtime/sql/dbparm.h"
+#include "runtime/sql/odbc_internal.h"
+#include "runtime/text/codepage.h"
+#include "runtime/text/strings.h"
+
+#include <odbcinst.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+
+namespace rt {
+
+namespace {
+
+std::atomic<int> gLoginTimeout{SqlTimeouts{}.login};
+std::atomic<int> gConnectionTimeout{SqlTimeouts{}.connection};
+
+bool validUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (len == 0 || i + len > s.size()) return false;
+        for (size_t k = 1; k < len; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += len;
+    }
+    return true;
+}
+
+std::string_view trimLineEnds(std::string_view s) {
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.remove_suffix(1);
+    return s;
+}
+
+// Decides whether the connected driver speaks UTF-8 (see transaction.h).
+bool driverSpeaksUtf8(SQLHDBC dbc) {
+    char name[256] = {};
+    SQLSMALLINT len = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DRIVER_NAME, name, sizeof name, &len))) return false;
+    std::string driver = Lower(std::string_view(name, std::strlen(name)));
+    if (driver.find("sqlite") != std::string::npos) return true;
+    if (driver.rfind("psqlodbc", 0) != 0) return false;
+    // PostgreSQL's ANSI driver follows the client encoding it settled on
+    // from the locale; SQL_ASCII passes the server's own bytes through.
+    SQLHSTMT st = SQL_NULL_HSTMT;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st))) return false;
+    bool utf8 = false;
+    const char *query = "select pg_client_encoding(), current_setting('server_encoding')";
+    if (SQL_SUCCEEDED(SQLExecDirect(st, (SQLCHAR *)query, SQL_NTS)) && SQL_SUCCEEDED(SQLFetch(st))) {
+        auto column = [&](SQLUSMALLINT no) {
+            char enc[64] = {};
+            SQLLEN ind = 0;
+            if (!SQL_SUCCEEDED(SQLGetData(st, no, SQL_C_CHAR, enc, sizeof enc, &ind)) || ind <= 0) return std::string();
+            return Upper(std::string_view(enc, std::strlen(enc)));
+        };
+        const std::string client = column(1), server = column(2);
+        auto isUtf8 = [](const std::string &e) { return e == "UTF8" || e == "UNICODE"; };
+        utf8 = isUtf8(client) || (client == "SQL_ASCII" && isUtf8(server));
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, st);
+    return utf8;
+}
+
+// ODBC isolation level of a Lock value; 0 for a value that names none.
+SQLULEN isolationOf(std::string_view lock) {
+    auto l = TrimView(lock);
+    if (EqualsNoCase(l, "RU")) return SQL_TXN_READ_UNCOMMITTED;
+    if (EqualsNoCase(l, "RC")) return SQL_TXN_READ_COMMITTED;
+    if (EqualsNoCase(l, "RR")) return SQL_TXN_REPEATABLE_READ;
+    if (EqualsNoCase(l, "TS")) return SQL_TXN_SERIALIZABLE;
+    return 0;
+}
+
+void addSecretsOf(std::vector<std::string> &secrets, std::string_view connectString) {
+    auto attrs = parseConnectString(connectString);
+    if (!attrs) return;
+    for (auto &a : *attrs)
+        if (isSecretName(a.name) && !a.value.empty()) secrets.push_back(a.value);
+}
+
+void releaseConnection(transaction::Impl &impl) {
+    for (auto *s : impl.statements) detachStatement(*s);
+    if (SQLDisconnect(impl.dbc) == SQL_ERROR) {
+        // A transaction still open keeps the connection: give it up.
+        SQLEndTran(SQL_HANDLE_DBC, impl.dbc, SQL_ROLLBACK);
+        SQLDisconnect(impl.dbc);
+    }
+    SQLFreeHandle(SQL_HANDLE_DBC, impl.dbc);
+    impl.dbc = SQL_NULL_HDBC;
+    impl.autoCommitApplied = true;
+    impl.utf8 = false;
+}
+
+} // namespace
+
+void setSqlTimeouts(SqlTimeouts timeouts) {
+    gLoginTimeout = std::max(0, timeouts.login);
+    gConnectionTimeout = std::max(0, timeouts.connection);
+}
+
+SqlTimeouts sqlTimeouts() { return {gLoginTimeout.load(), gConnectionTimeout.load()}; }
+
+SQLHENV odbcEnvironment() {
+    static SQLHENV env = [] {
+        SQLHENV e = SQL_NULL_HENV;
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &e))) return SQLHENV(SQL_NULL_HENV);
+        SQLSetEnvAttr(e, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        return e;
+    }();
+    return env;
+}
+
+std::string transaction::Impl::toDb(std::string_view s) const { return utf8 ? toUtf8(s) : std::string(s); }
+
+std::string transaction::Impl::fromDb(std::string_view s) const {
+    return utf8 ? fromUtf8(s) : std::string(s);
+}
+
+long recordSuccess(transaction &t, long code) {
+    t.SQLCode = code;
+    t.SQLDBCode = 0;
+    t.SQLErrText.clear();
+    return code;
+}
+
+long recordError(transaction &t, std::string_view text, long dbCode) {
+    t.SQLCode = -1;
+    t.SQLDBCode = dbCode;
+    t.SQLErrText = scrubSecrets(text, t.impl().secrets);
+    t.SQLNRows = 0;
+    return -1;
+}
+
+long recordDiagnostics(transaction &t, SQLSMALLINT handleType, SQLHANDLE handle, std::string_view what) {
+    const auto &impl = t.impl();
+    std::string text;
+    long native = -1;
+    bool first = true;
+    for (SQLSMALLINT rec = 1; handle != SQL_NULL_HANDLE && rec <= 20; ++rec) {
+        SQLCHAR state[8] = {};
+        SQLINTEGER code = 0;
+        std::string msg(1024, '\0');
+        SQLSMALLINT len = 0;
+        SQLRETURN rc = SQLGetDiagRec(handleType, handle, rec, state, &code, (SQLCHAR *)msg.data(),
+                                     static_cast<SQLSMALLINT>(msg.size()), &len);
+        if (rc == SQL_SUCCESS_WITH_INFO && len >= static_cast<SQLSMALLINT>(msg.size())) {
+            msg.assign(std::min<size_t>(static_cast<size_t>(len) + 1, 32000), '\0');
+            rc = SQLGetDiagRec(handleType, handle, rec, state, &code, (SQLCHAR *)msg.data(),
+                               static_cast<SQLSMALLINT>(msg.size()), &len);
+        }
+        if (!SQL_SUCCEEDED(rc)) break;
+        msg.resize(std::min(static_cast<size_t>(std::max<SQLSMALLINT>(len, 0)), msg.size()));
+        auto m = trimLineEnds(msg);
+        std::string decoded =
+            impl.utf8 || (impl.dbc == SQL_NULL_HDBC && validUtf8(m)) ? fromUtf8(m) : std::string(m);
+        if (first) native = code;
+        first = false;
+        if (!text.empty()) text += '\n';
+        text += decoded;
+    }
+    if (text.empty()) text = std::string(what) + " failed; the database gave no message.";
+    return recordError(t, text, native);
+}
+
+bool syncAutoCommit(transaction &t) {
+    auto &impl = t.impl();
+    if (impl.dbc == SQL_NULL_HDBC || impl.autoCommitApplied == t.AutoCommit) return true;
+    SQLRETURN rc = SQLSetConnectAttr(
+        impl.dbc, SQL_ATTR_AUTOCOMMIT,
+        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(t.AutoCommit ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF)),
+        SQL_IS_UINTEGER);
+    if (!SQL_SUCCEEDED(rc)) {
+        recordDiagnostics(t, SQL_HANDLE_DBC, impl.dbc, "Setting AutoCommit");
+        return false;
+    }
+    impl.autoCommitApplied = t.AutoCommit;
+    return true;
+}
+
+transaction::transaction() : impl_(std::make_unique<Impl>()) {}
+
+transaction::~transaction() {
+    if (impl_->dbc != SQL_NULL_HDBC) {
+        // Destroyed without DISCONNECT: what was not committed is given up.
+        if (!impl_->autoCommitApplied) SQLEndTran(SQL_HANDLE_DBC, impl_->dbc, SQL_ROLLBACK);
+        releaseConnection(*impl_);
+    }
+    // Statements that outlive their transaction find it gone.
+    for (auto *s : impl_->statements) forgetTransaction(*s);
+}
+
+std::intptr_t transaction::DBHandle() const { return reinterpret_cast<std::intptr_t>(impl_->dbc); }
+
+long transaction::Connect() { return connect(nullptr); }
+
+long transaction::Connect(const ConnectPrompt &prompt) { return connect(&prompt); }
+
+long transaction::connect(const ConnectPrompt *prompt) {
+    auto &impl = *impl_;
+    SQLNRows = 0;
+    if (impl.dbc != SQL_NULL_HDBC) return recordError(*this, "The transaction is already connected.");
+    impl.secrets.clear();
+    for (const auto *p : {&LogPass, &DBPass})
+        if (!p->empty()) impl.secrets.push_back(*p);
+
+    auto dbms = TrimView(DBMS);
+    if (dbms.empty())
+        return recordError(*this, "No DBMS is set for the transaction: ODBC is the database interface available.");
+    if (!EqualsNoCase(dbms, "ODBC"))
+        return recordError(*this, "DBMS " + std::string(dbms) +
+                                      " is not supported in this installation: ODBC is the only database "
+                                      "interface available.");
+
+    std::string why;
+    auto parms = parseDBParm(DBParm, &why);
+    if (!parms) return recordError(*this, "The DBParm text cannot be read: " + why + ".");
+
+    std::string connectString;
+    if (auto cs = findParameter(*parms, "ConnectString"); cs && !TrimView(*cs).empty()) {
+        connectString = *cs;
+    } else {
+        if (!TrimView(Database).empty()) connectString = "DSN=" + connectStringValue(Database);
+        if (!LogID.empty()) connectString += (connectString.empty() ? "" : ";") + ("UID=" + connectStringValue(LogID));
+        if (!LogPass.empty())
+            connectString += (connectString.empty() ? "" : ";") + ("PWD=" + connectStringValue(LogPass));
+    }
+    if (connectString.size() > 32000) return recordError(*this, "The ODBC connect string is too long.");
+    auto attributes = parseConnectString(connectString, &why);
+    if (!attributes) return recordError(*this, "The ODBC connect string cannot be read: " + why + ".");
+    addSecretsOf(impl.secrets, connectString);
+
+    const bool named = namesDataSource(*attributes);
+    if (!named) {
+        if (!prompt)
+            return recordError(*this, "No ODBC data source is named: give one in the DBParm ConnectString "
+                                      "or in Database.");
+        if (!prompt->window)
+            return recordError(*this, "No ODBC data source is named, and without a display the ODBC "
+                                      "driver manager cannot ask for one.");
+    }
+
+    SQLHENV env = odbcEnvironment();
+    if (env == SQL_NULL_HENV) return recordError(*this, "The ODBC driver manager could not be started.");
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc)))
+        return recordDiagnostics(*this, SQL_HANDLE_ENV, env, "Connecting");
+
+    const auto timeouts = sqlTimeouts();
+    if (timeouts.login > 0)
+        SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT,
+                          reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeouts.login)), SQL_IS_UINTEGER);
+
+    // The connect string names files and data sources of this machine: UTF-8.
+    std::string in = toUtf8(connectString);
+    std::string out(4096, '\0');
+    SQLSMALLINT outLen = 0;
+    ODBCINSTWND window{};
+    SQLHWND hwnd = nullptr;
+    SQLUSMALLINT completion = SQL_DRIVER_NOPROMPT;
+    if (prompt && prompt->window) {
+        std::snprintf(window.szUI, sizeof window.szUI, "%s", prompt->plugin.c_str());
+        window.hWnd = prompt->window;
+        hwnd = &window;
+        completion = SQL_DRIVER_COMPLETE;
+    }
+    SQLRETURN rc = SQLDriverConnect(dbc, hwnd, (SQLCHAR *)in.data(), static_cast<SQLSMALLINT>(in.size()),
+                                    (SQLCHAR *)out.data(), static_cast<SQLSMALLINT>(out.size()), &outLen,
+                                    completion);
+    if (rc == SQL_NO_DATA) {
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        return recordError(*this, "The choice of the ODBC data source was cancelled.");
+    }
+    if (!SQL_SUCCEEDED(rc)) {
+        recordDiagnostics(*this, SQL_HANDLE_DBC, dbc, "Connecting");
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        return -1;
+    }
+    if (hwnd) {
+        // What the user typed at the prompt is secret as well.
+        out.resize(std::strlen(out.c_str()));
+        addSecretsOf(impl.secrets, out);
+    }
+    std::fill(in.begin(), in.end(), '\0');
+    std::fill(out.begin(), out.end(), '\0');
+
+    impl.dbc = dbc;
+    impl.autoCommitApplied = true;
+    impl.utf8 = driverSpeaksUtf8(dbc);
+    if (timeouts.connection > 0)
+        SQLSetConnectAttr(dbc, SQL_ATTR_CONNECTION_TIMEOUT,
+                          reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeouts.connection)),
+                          SQL_IS_UINTEGER);
+    if (SQLULEN level = isolationOf(Lock)) {
+        if (!SQL_SUCCEEDED(SQLSetConnectAttr(dbc, SQL_ATTR_TXN_ISOLATION, reinterpret_cast<SQLPOINTER>(level),
+                                             SQL_IS_UINTEGER))) {
+            recordDiagnostics(*this, SQL_HANDLE_DBC, dbc, "Setting the isolation level");
+            std::string text = SQLErrText;
+            long code = SQLDBCode;
+            releaseConnection(impl);
+            return recordError(*this, text, code);
+        }
+    }
+    if (!syncAutoCommit(*this)) {
+        std::string text = SQLErrText;
+        long code = SQLDBCode;
+        releaseConnection(impl);
+        return recordError(*this, text, code);
+    }
+    return recordSuccess(*this);
+}
+
+long transaction::Disconnect() {
+    auto &impl = *impl_;
+    SQLNRows = 0;
+    if (impl.dbc == SQL_NULL_HDBC) return recordError(*this, kNotConnected);
+    bool failed = false;
+    if (!impl.autoCommitApplied) {
+        // DISCONNECT commits what the transaction holds.
+        if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, impl.dbc, SQL_COMMIT))) {
+            recordDiagnostics(*this, SQL_HANDLE_DBC, impl.dbc, "Committing");
+            failed = true;
+        }
+    }
+    for (auto *s : impl.statements) detachStatement(*s);
+    if (!failed && !SQL_SUCCEEDED(SQLDisconnect(impl.dbc))) {
+        recordDiagnostics(*this, SQL_HANDLE_DBC, impl.dbc, "Disconnecting");
+        failed = true;
+    }
+    releaseConnection(impl);
+    return failed ? -1 : recordSuccess(*this);
+}
+
+long transaction::Commit() {
+    auto &impl = *impl_;
+    SQLNRows = 0;
+    if (impl.dbc == SQL_NULL_HDBC) return recordError(*this, kNotConnected);
+    if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, impl.dbc, SQL_COMMIT)))
+        return recordDiagnostics(*this, SQL_HANDLE_DBC, impl.dbc, "Committing");
+    return recordSuccess(*this);
+}
+
+long transaction::Rollback() {
+    auto &impl = *impl_;
+    SQLNRows = 0;
+    if (impl.dbc == SQL_NULL_HDBC) return recordError(*this, kNotConnected);
+    if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, impl.dbc, SQL_ROLLBACK)))
+        return recordDiagnostics(*this, SQL_HANDLE_DBC, impl.dbc, "Rolling back");
+    return recordSuccess(*this);
+}
+
+long transaction::ExecuteImmediate(std::string_view sql) {
+    auto &impl = *impl_;
+    SQLNRows = 0;
+    if (impl.dbc == SQL_NULL_HDBC) return recordError(*this, kNotConnected);
+    if (!syncAutoCommit(*this)) return -1;
+    SQLHSTMT st = SQL_NULL_HSTMT;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, impl.dbc, &st)))
+        return recordDiagnostics(*this, SQL_HANDLE_DBC, impl.dbc, "Executing");
+    std::string text = impl.toDb(sql);
+    SQLRETURN rc = SQLExecDirect(st, (SQLCHAR *)text.data(), static_cast<SQLINTEGER>(text.size()));
+    long result;
+    if (rc == SQL_NO_DATA) {
+        result = recordSuccess(*this, 100);
+    } else if (!SQL_SUCCEEDED(rc)) {
+        result = recordDiagnostics(*this, SQL_HANDLE_STMT, st, "Executing");
+    } else {
+        SQLLEN rows = 0;
+        if (!SQL_SUCCEEDED(SQLRowCount(st, &rows)) || rows < 0) rows = 0;
+        result = recordSuccess(*this);
+        SQLNRows = static_cast<long>(rows);
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, st);
+    return result;
+}
+
+} // namespace rt

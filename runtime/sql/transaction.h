@@ -1,0 +1,100 @@
+#pragma once
+// The platform's transaction object over unixODBC: the connection
+// properties, CONNECT, DISCONNECT, COMMIT, ROLLBACK and EXECUTE IMMEDIATE,
+// and the outcome of every statement in SQLCode, SQLDBCode, SQLErrText and
+// SQLNRows.
+//
+// SQLCode is 0 after a success, 100 when no (more) rows were found and -1
+// after an error; SQLDBCode is the database's native code and SQLErrText its
+// own message (empty after a success). No password ever appears in
+// SQLErrText: every password the transaction knows and every value after a
+// password key is replaced by "********".
+//
+// Only the "ODBC" interface exists. It connects with the ConnectString of
+// DBParm (ConnectString='DSN=Sales;UID=dba;PWD=sql') or, without one, with
+// Database as the data source and LogID/LogPass as user and password. Text
+// goes to and comes from the database in the connection's encoding: UTF-8
+// for the SQLite and PostgreSQL drivers (PostgreSQL: when its client
+// encoding is UTF8), the system code page for any other driver, as the
+// platform's own drivers spoke it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+class SqlStatement;
+
+// Limits that keep a database that does not answer from freezing the
+// program, in seconds (0: the driver's default, as a rule no limit).
+struct SqlTimeouts {
+    int login = 15;      // connecting and logging in
+    int connection = 60; // any other request on the connection but a query
+};
+void setSqlTimeouts(SqlTimeouts timeouts);
+SqlTimeouts sqlTimeouts();
+
+// How a connection whose data source is not named may ask for one: the ODBC
+// driver manager prompts over `window`, the native parent that the unixODBC
+// UI plugin `plugin` expects (file name without path and extension). Without
+// a window (no display), the connect fails with a message.
+struct ConnectPrompt {
+    void *window = nullptr;
+    std::string plugin;
+};
+
+class transaction {
+public:
+    transaction();
+    virtual ~transaction();
+    transaction(const transaction &) = delete;
+    transaction &operator=(const transaction &) = delete;
+
+    // Connection properties (system strings).
+    std::string DBMS;
+    std::string Database;
+    std::string LogID;
+    std::string LogPass;
+    std::string ServerName;
+    std::string UserID;
+    std::string DBPass;
+    std::string Lock;   // isolation level: "RU", "RC", "RR", "TS"; others keep the driver's
+    std::string DBParm; // ConnectString='...'; other items are accepted and ignored
+    // Commit each statement at once. Read at every statement, so a change
+    // while connected takes effect with the next statement.
+    bool AutoCommit = false;
+
+    // Outcome of the last statement.
+    long SQLCode = 0;
+    long SQLDBCode = 0;
+    std::string SQLErrText;
+    long SQLNRows = 0;
+
+    // The connection handle; 0 when not connected.
+    std::intptr_t DBHandle() const;
+    virtual std::string ClassName() const { return "transaction"; }
+
+    // CONNECT USING this transaction; answers SQLCode.
+    long Connect();
+    // The same, letting the driver manager ask for the data source when none
+    // is named.
+    long Connect(const ConnectPrompt &prompt);
+    // DISCONNECT: commits (unless AutoCommit is set), then disconnects; the
+    // transaction is unconnected afterwards whatever the outcome.
+    long Disconnect();
+    long Commit();
+    long Rollback();
+    // EXECUTE IMMEDIATE of a statement without parameters; SQLNRows holds the
+    // rows it affected. A result set it returns is discarded.
+    long ExecuteImmediate(std::string_view sql);
+
+    struct Impl;
+    Impl &impl() const { return *impl_; }
+
+private:
+    long connect(const ConnectPrompt *prompt);
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace rt

@@ -1,0 +1,145 @@
+// Describe answers as the DataWindow outline, the preview and the save-as
+// read them, for each presentation style.
+#include "runtime/report/datawindow.h"
+#include "tests/runtime/report/fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Ask {
+    const char *request;
+    const char *answer;
+};
+
+void expectAnswers(const std::string &syntax, std::initializer_list<Ask> asks) {
+    rt::DataStore ds;
+    std::string error;
+    ASSERT_EQ(ds.Create(syntax, &error), 1) << error;
+    for (const auto &a : asks) EXPECT_EQ(ds.Describe(a.request), a.answer) << a.request;
+}
+
+} // namespace
+
+TEST(Describe, OutlineSummaryRequestsOfAGrid) {
+    expectAnswers(fixture::kGridPb5, {
+        // The two batched requests of the summary row, answered in order, LF between.
+        {"datawindow.processing datawindow.print.Orientation datawindow.print.paper.size datawindow.readonly "
+         "datawindow.retrieve.asneeded",
+         "1\n1\n9\nNo\nNo"},
+        {"datawindow.storage datawindow.table.filter datawindow.table.sort datawindow.table.updatekeyinplace "
+         "datawindow.table.updatetable datawindow.table.updatewhere",
+         "0\n?\ndept_id A emp_lname A \nNo\nemployee\n1"},
+        {"datawindow.Sparse", "dept_id\temp_lname"},
+        {"datawindow.objects",
+         "emp_id_t\temp_lname_t\temp_id\temp_lname\tsalary\tstatus\tdept_id\ttotal_salary\tlabel_text"},
+    });
+}
+
+TEST(Describe, ColumnTemplatesOfTheOutline) {
+    expectAnswers(fixture::kGridPb5, {
+        {"emp_id.type", "column"},
+        {"emp_id.id emp_id.name", "1\nemp_id"},
+        {"emp_id.coltype emp_id.dbname emp_id.key emp_id.update emp_id.validation ",
+         "long\nemployee.emp_id\nyes\nyes\n?"},
+        {"emp_lname.coltype emp_lname.key emp_lname.validation", "char(20)\nno\nlen(emp_lname) > 0"},
+        {"salary.coltype", "decimal(2)"},
+        {"start_date.coltype start_date.type", "datetime\ncolumn"},
+        // tabsequence, edit.style, format, visible, protect
+        {"emp_id.tabsequence emp_id.edit.style emp_id.format emp_id.visible emp_id.protect",
+         "10\nedit\n[general]\n1\n0"},
+        {"salary.tabsequence salary.format salary.visible", "0\n#,##0.00\n\"1\tif(status='T',0,1)\""},
+        {"status.edit.style status.format status.protect status.values",
+         "ddlb\n?\n1\nActive\tA/On leave\tL/Terminated 1//2\tT/"},
+        {"dept_id.visible", "0"},
+        {"emp_lname_t.text emp_id_t.text", "Last Name\nEmp Id"},
+        {"status_t.text", "!"},  // no heading text object: the outline leaves the caption out
+        {"emp_lname.color", "\"0\tif(salary > 50000, 255, 0)\""},
+    });
+}
+
+TEST(Describe, ComputedFieldsAndOtherKinds) {
+    expectAnswers(fixture::kGridPb5, {
+        {"total_salary.type total_salary.name total_salary.coltype total_salary.expression total_salary.format",
+         "compute\ntotal_salary\nnumber\nsum(salary for all)\n#,##0.00"},
+        {"label_text.coltype label_text.format", "char(4096)\n?"},
+        {"emp_id_t.type emp_id_t.x emp_id_t.width emp_id_t.band emp_id_t.font.face emp_id_t.font.height "
+         "emp_id_t.alignment emp_id_t.border emp_id_t.color emp_id_t.background.color",
+         "text\n5\n329\nheader\nMS Sans Serif\n-8\n2\n0\n33554432\n536870912"},
+    });
+}
+
+TEST(Describe, MissingAndEmpty) {
+    expectAnswers(fixture::kGridPb5, {
+        {"nosuch.type", "!"},
+        {"emp_id.nosuchproperty", "!"},
+        {"datawindow.nosuchproperty", "!"},
+        {"emp_id", "!"},
+        {"emp_id.criteria.required", "?"},
+        {"emp_id_t.tag", "?"},
+        {"", ""},
+        {"emp_id.name   nosuch.name  emp_lname.name", "emp_id\n!\nemp_lname"},
+        {"#2.name #2.coltype #9.name", "emp_lname\nchar(20)\n!"},
+        {"EMP_ID.NAME Emp_Id.ColType", "emp_id\nlong"},
+        {"datawindow.header.height datawindow.detail.height datawindow.footer.color", "77\n85\n536870912"},
+        {"datawindow.column.count datawindow.bands", "6\nheader\tdetail\tsummary\tfooter"},
+    });
+}
+
+TEST(Describe, FreeformPb9) {
+    expectAnswers(fixture::kFreeformPb9, {
+        {"datawindow.processing datawindow.readonly datawindow.print.collate", "0\nYes\nyes"},
+        {"datawindow.table.updatetable datawindow.table.updatewhere datawindow.table.sort datawindow.sparse",
+         "?\n0\n?\n?"},
+        {"since.coltype since.edit.style active.edit.style call_at.coltype visits.coltype rating.coltype "
+         "balance.coltype",
+         "date\neditmask\ncheckbox\ntime\nulong\nreal\nnumber"},
+        {"active.values", "Active\tY/Active\tN"},
+        {"signature.type signature.x", "inkpicture\n800"},
+        {"name_t.text name.tabsequence", "Name:\n10"},
+    });
+}
+
+TEST(Describe, GroupAndCompositeStyles) {
+    expectAnswers(fixture::kGroup, {
+        {"datawindow.bands", "header\theader.1\tdetail\ttrailer.1\tsummary\tfooter"},
+        {"datawindow.header.1.height datawindow.trailer.1.height", "133\n53"},
+        {"type.band lineno.band title.band", "header.1\ndetail\nheader.1"},
+        {"lineno.expression", "string( getrow() - first(  getrow()  for group 1 ) + 1 ) + ':'"},
+        {"type.coltype type.tabsequence", "char(2)\n0"},
+    });
+    expectAnswers(fixture::kComposite, {
+        {"datawindow.processing datawindow.print.orientation datawindow.print.paper.size", "5\n2\n9"},
+        {"datawindow.objects", "report_name\tsummary\tColumn1\tbroken"},
+        {"summary.type summary.name summary.dataobject summary.nest_arguments summary.criteria",
+         "report\nsummary\nd_child\n((\"a\"))\n"},
+        {"column1.nest_arguments column1.border", "?\n0"},
+        {"report_name.text", "Report Name"},
+    });
+}
+
+TEST(Describe, NupLabelCrosstabGraph) {
+    expectAnswers(fixture::kNup, {{"datawindow.rows_per_detail city_1.type city_1.id", "2\ncolumn\n1"}});
+    expectAnswers(fixture::kLabel, {{"datawindow.processing datawindow.units datawindow.label.rows r_1.type "
+                                     "r_1.brush.hatch r_1.ellipseheight",
+                                     "2\n2\n10\nroundrectangle\n7\n36"}});
+    expectAnswers(fixture::kCrosstab, {{"datawindow.processing val.crosstab.repeat dot.type datawindow.objects",
+                                        "4\nyes\nellipse\nval\tdot"}});
+    expectAnswers(fixture::kGraph, {
+        {"datawindow.processing gr_1.type gr_1.graphtype gr_1.category gr_1.values gr_1.depth gr_1.x",
+         "3\ngraph\n7\ndept\nsum(total for graph)\n100\n10"},
+        {"gr_1.title", "\"Totals\tby department\""},
+        {"logo.type logo.filename b_go.type b_go.text gb_1.type ole_1.type rect.type rect.brush.hatch",
+         "bitmap\nlogo.bmp\nbutton\nGo\ngroupbox\nole\nrectangle\n6"},
+    });
+}
+
+TEST(Describe, WithoutALayout) {
+    rt::DataStore ds;
+    EXPECT_EQ(ds.Describe("datawindow.objects"), "!");
+    std::string error;
+    EXPECT_EQ(ds.Create("release 5;\ndatawindow(", &error), -1);
+    EXPECT_EQ(error, "line 2: ')' expected near end of syntax");
+    EXPECT_EQ(ds.Describe("datawindow.processing x.type"), "!\n!");
+    EXPECT_EQ(ds.GetSQLSelect(), "");
+}

@@ -1,0 +1,411 @@
+// The expression language on a small typed table: operators, functions,
+// conversions, null, aggregates, the error texts and the aggregate cache.
+#include "tests/runtime/report/expr/expr_support.h"
+
+#include "runtime/text/codepage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using rt::Date;
+using rt::DateTime;
+using rt::Time;
+using rt::Value;
+using rt::ValueType;
+using rt::expr::Kind;
+using vxtest::TableContext;
+
+// Five people in two departments, two rows to a page:
+//   row name qty price born        stamp               at       dept note
+//   1   Ann  3   2.5   1990-05-17  2024-01-02 10:20:30 08:15:00 A    x
+//   2   bob  5   null  null        2023-12-31 23:59:59 null     A    null
+//   3   Cy   null 4    2001-02-03  null                12:00:00 B    ""
+//   4   Dee  2   1     1985-11-30  2024-06-01 00:00:00 09:00:00 B    y
+//   5   Eve  5   3     1999-09-09  2022-02-02 02:02:02 10:00:00 B    x
+class ExprTest : public ::testing::Test {
+protected:
+    ExprTest()
+        : ctx({{"name", ValueType::String},
+               {"qty", ValueType::Number},
+               {"price", ValueType::Number},
+               {"born", ValueType::Date},
+               {"stamp", ValueType::DateTime},
+               {"at", ValueType::Time},
+               {"dept", ValueType::String},
+               {"note", ValueType::String}}) {
+        ctx.addRow({"Ann", 3, 2.5, Date{1990, 5, 17}, DateTime{{2024, 1, 2}, {10, 20, 30}}, Time{8, 15}, "A", "x"});
+        ctx.addRow({"bob", 5, {}, {}, DateTime{{2023, 12, 31}, {23, 59, 59}}, {}, "A", {}});
+        ctx.addRow({"Cy", {}, 4, Date{2001, 2, 3}, {}, Time{12, 0}, "B", ""});
+        ctx.addRow({"Dee", 2, 1, Date{1985, 11, 30}, DateTime{{2024, 6, 1}, {0, 0, 0}}, Time{9, 0}, "B", "y"});
+        ctx.addRow({"Eve", 5, 3, Date{1999, 9, 9}, DateTime{{2022, 2, 2}, {2, 2, 2}}, Time{10, 0}, "B", "x"});
+        ctx.setGroups({{"dept"}});
+        ctx.setRowsPerPage(2);
+        ctx.setCurrentRow(2);
+        ctx.setCodeTable("dept", {{"A", "Accounts"}, {"B", "Buying"}});
+        ctx.setDescribe("datawindow.table.filter", "qty > 1");
+    }
+    TableContext ctx;
+};
+
+struct Case {
+    const char *text;
+    long row;
+    Value expected;
+};
+
+void expectCases(const TableContext &ctx, std::initializer_list<Case> cases) {
+    for (const auto &c : cases)
+        EXPECT_EQ(vxtest::eval(ctx, c.text, c.row), c.expected) << c.text << " in row " << c.row;
+}
+
+TEST_F(ExprTest, OperatorsFollowPrecedenceAndAssociateLeft) {
+    expectCases(ctx, {
+        {"1 + 2 * 3", 0, 7},
+        {"(1 + 2) * 3", 0, 9},
+        {"10 - 4 - 3", 0, 3},            // left to right
+        {"2 ^ 3 ^ 2", 0, 64},            // also ^: (2^3)^2
+        {"-2 ^ 2", 0, 4},                // unary minus binds tighter than ^
+        {"2 * -3", 0, -6},
+        {"7 / 2", 0, 3.5},
+        {"1.5e1 + .5", 0, 15.5},
+        {"1 < 2 and 2 <= 2 and 3 >= 4 = false", 0, Value::boolean(true)},
+        {"1 <> 2", 0, Value::boolean(true)},
+        {"not 1 = 2", 0, Value::boolean(true)},  // not (1 = 2)
+        {"not true and false", 0, Value::boolean(false)},
+        {"not (true and false)", 0, Value::boolean(true)},
+        {"true or false and false", 0, Value::boolean(true)},  // and before or
+        {"TRUE AND NOT FALSE", 0, Value::boolean(true)},
+    });
+}
+
+TEST_F(ExprTest, StringsJoinCompareExactlyAndTakeTildeEscapes) {
+    expectCases(ctx, {
+        {"'a' + \"b\"", 0, "ab"},
+        {"'it~'s' + \"~\"q~\"\"", 0, "it's\"q\""},
+        {"'a~tb~nc~rd~~e~x'", 0, "a\tb\nc\rd~ex"},  // an unknown escape is the character itself
+        {"'Page ' + 3", 0, "Page 3"},
+        {"3 + ' apples'", 0, "3 apples"},
+        {"'sum ' + (0.1 + 0.2)", 0, "sum 0.3"},     // no binary noise in the text form
+        {"'on ' + born", 1, "on 1990-05-17"},
+        {"'a' < 'b'", 0, Value::boolean(true)},
+        {"'B' < 'a'", 0, Value::boolean(true)},     // byte order, not dictionary order
+        {"'a' = 'A'", 0, Value::boolean(false)},
+        {"'ab' > 'a'", 0, Value::boolean(true)},
+        {"born < date('2000-01-01')", 1, Value::boolean(true)},
+        {"stamp > datetime('2024-01-01')", 1, Value::boolean(true)},
+        {"at = time('08:15:00')", 1, Value::boolean(true)},
+    });
+}
+
+TEST_F(ExprTest, NamesMatchWithoutCaseAndByColumnNumber) {
+    expectCases(ctx, {
+        {"NAME", 1, "Ann"},
+        {"Name + '/' + #7", 1, "Ann/A"},
+        {"qty * price", 1, 7.5},
+        {"Upper(NaMe)", 2, "BOB"},
+    });
+}
+
+TEST_F(ExprTest, StringFunctions) {
+    expectCases(ctx, {
+        {"pos('F1,F2,F3,S1,S2,S3', 'S1')", 0, 10},
+        {"pos('abcabc', 'c', 4)", 0, 6},
+        {"pos('abc', 'x')", 0, 0},
+        {"mid('abcdef', 2, 3)", 0, "bcd"},
+        {"mid('abcdef', 4)", 0, "def"},
+        {"mid('abc', 9)", 0, ""},
+        {"left('abc', 2) + right('abc', 2)", 0, "abbc"},
+        {"len('abc')", 0, 3},
+        {"upper('aB') + lower('aB')", 0, "ABab"},
+        {"'[' + trim('  a  ') + '|' + lefttrim('  a  ') + '|' + righttrim('  a  ') + ']'", 0, "[a|a  |  a]"},
+        {"replace('abcdef', 2, 3, 'X')", 0, "aXef"},
+        {"fill('ab', 5) + space(2)", 0, "ababa  "},
+        {"describe('DataWindow.Table.Filter')", 0, "qty > 1"},
+        {"describe('x.y')", 0, "!"},
+        {"lookupdisplay(dept)", 3, "Buying"},
+        {"match('abc', 'b')", 0, Value::boolean(true)},
+    });
+}
+
+TEST_F(ExprTest, ConversionsAndFormats) {
+    expectCases(ctx, {
+        {"string(1234.5, '#,##0.00')", 0, "1,234.50"},
+        {"string(qty)", 1, "3"},
+        {"string(price)", 1, "2.5"},
+        {"string(born, 'dd/mm/yyyy')", 1, "17/05/1990"},
+        {"string(born)", 1, "1990-05-17"},
+        {"string(stamp)", 1, "2024-01-02 10:20:30"},
+        {"string(at, 'hh:mm')", 1, "08:15"},
+        {"string('abc', '@-@@')", 0, "a-bc"},
+        {"string(1 = 1)", 0, "true"},
+        {"number('12.5') + number(' -3 ')", 0, 9.5},
+        {"number('abc')", 0, 0},                   // text that is no number counts 0
+        {"integer('12.7')", 0, 12},
+        {"integer('40000')", 0, 0},                // outside the 16-bit range
+        {"long('-7.9')", 0, -7},
+        {"long('3000000000')", 0, 0},              // outside the 32-bit range
+        {"real('1.25') + dec('2')", 0, 3.25},
+        {"isnumber('12') and not isnumber('1x') and not isnumber('')", 0, Value::boolean(true)},
+        {"date('2024-03-05')", 0, Date{2024, 3, 5}},
+        {"date('junk')", 0, Date{1900, 1, 1}},
+        {"date(2024, 2, 30)", 0, Date{1900, 1, 1}},
+        {"date(2024, 2, 29)", 0, Date{2024, 2, 29}},
+        {"date(stamp)", 1, Date{2024, 1, 2}},
+        {"time('13:45:10')", 0, Time{13, 45, 10}},
+        {"time(stamp)", 1, Time{10, 20, 30}},
+        {"datetime(born, at)", 1, DateTime{{1990, 5, 17}, {8, 15, 0}}},
+        {"datetime('2024-01-02 03:04:05')", 0, DateTime{{2024, 1, 2}, {3, 4, 5}}},
+        {"year(born) * 10000 + month(stamp) * 100 + day(born)", 1, 19900117},
+    });
+}
+
+TEST_F(ExprTest, NumberFunctions) {
+    expectCases(ctx, {
+        {"abs(-3)", 0, 3},
+        {"mod(7, 3)", 0, 1},
+        {"mod(-7, 3)", 0, -1},          // the sign of the dividend
+        {"round(2.345, 2)", 0, 2.35},
+        {"round(1.005, 2)", 0, 1.01},   // not 1.00 from binary rounding
+        {"round(-2.5, 0)", 0, -3},      // half away from zero
+        {"round(1250, -2)", 0, 1300},
+        {"truncate(2.349, 2)", 0, 2.34},
+        {"truncate(1.15, 2)", 0, 1.15},
+        {"truncate(-2.7, 0)", 0, -2},
+        {"max(3, 7) + min(3, 7)", 0, 10},
+        {"min('b', 'a')", 0, "a"},
+        {"rgb(192, 192, 192)", 0, 12632256},
+        {"rgb(255, 255, 255)", 0, 16777215},
+        {"7 / 0", 0, Value()},          // no infinity: null
+        {"mod(7, 0)", 0, Value()},
+        {"(-8) ^ 0.5", 0, Value()},
+    });
+}
+
+TEST_F(ExprTest, ConditionsAndRowFunctions) {
+    expectCases(ctx, {
+        {"if(qty > 2, 'many', 'few')", 4, "few"},
+        {"case(dept when 'A' then 1 when 'B', 'C' then 2 else 3)", 1, 1},
+        {"case(dept when 'A' then 1 when 'B', 'C' then 2 else 3)", 4, 2},
+        {"case(qty when 1 then 'one')", 1, Value()},   // no match, no else
+        {"getrow()", 3, 3},
+        {"rowcount()", 3, 5},
+        {"currentrow() = getrow()", 2, Value::boolean(true)},
+        {"currentrow() = getrow()", 3, Value::boolean(false)},
+        {"page()", 3, 2},
+        {"pagecount()", 1, 3},
+        {"getrow()", 0, 0},      // a band outside the rows
+        {"name", 0, Value()},
+        {"name", 9, Value()},    // a row past the end reads null, not out of bounds
+    });
+    auto today = vxtest::eval(ctx, "today()", 0);
+    EXPECT_EQ(today.type(), ValueType::Date);
+    EXPECT_EQ(vxtest::eval(ctx, "now()", 0).type(), ValueType::Time);
+}
+
+TEST_F(ExprTest, NullPropagates) {
+    // Row 2: price, born, at and note are null.
+    expectCases(ctx, {
+        {"price + 1", 2, Value()},
+        {"-price", 2, Value()},
+        {"'a' + note", 2, Value()},
+        {"price = 1", 2, Value()},
+        {"if(price = 1, 'y', 'n')", 2, "n"},     // a null condition takes the false branch
+        {"if(price <> 1, 'y', 'n')", 2, "n"},
+        {"isnull(price * 2)", 2, Value::boolean(true)},
+        {"isnull(name)", 2, Value::boolean(false)},
+        {"price > 1 and false", 2, Value::boolean(false)},
+        {"price > 1 or true", 2, Value::boolean(true)},
+        {"price > 1 and true", 2, Value()},
+        {"price > 1 or false", 2, Value()},
+        {"not (price > 1)", 2, Value()},
+        {"string(price)", 2, Value()},
+        {"len(note)", 2, Value()},
+        {"max(price, 1)", 2, Value()},
+        {"case(note when 'x' then 1 else 2)", 2, 2},
+        {"year(born)", 2, Value()},
+        {"isnull(note) and isnull(at)", 2, Value::boolean(true)},
+    });
+}
+
+TEST_F(ExprTest, AggregatesOverAllGroupsAndPages) {
+    // qty: 3 5 null 2 5; groups rows 1-2 (A) and 3-5 (B); pages 1-2, 3-4, 5.
+    expectCases(ctx, {
+        {"sum(qty for all)", 3, 15},
+        {"sum(qty)", 3, 15},                       // without a range: all rows
+        {"sum(qty for group 1)", 1, 8},
+        {"sum(qty for group 1)", 4, 7},
+        {"sum(  qty  FOR  GROUP  1 )", 5, 7},
+        {"count(qty for all)", 1, 4},              // nulls are not counted
+        {"count(qty for all distinct)", 1, 3},
+        {"sum(qty for all distinct)", 1, 10},
+        {"avg(price for all)", 1, 2.625},
+        {"avg(price for group 1)", 2, 2.5},
+        {"max(born for all)", 1, Date{2001, 2, 3}},
+        {"min(name for all)", 1, "Ann"},
+        {"max(name for group 1)", 1, "bob"},
+        {"max(stamp for all)", 1, DateTime{{2024, 6, 1}, {0, 0, 0}}},
+        {"first(name for group 1)", 4, "Cy"},
+        {"last(name for group 1)", 1, "bob"},
+        {"first(qty for group 1)", 3, Value()},    // the first row's value, null or not
+        {"sum(qty for page)", 3, 2},
+        {"sum(qty for page)", 5, 5},
+        {"getrow() - first(getrow() for group 1) + 1", 5, 3},
+        {"sum(qty for group 1) * 100 / sum(qty for all)", 4, 700.0 / 15},
+        {"sum(qty for group 2)", 1, 0},            // no such group: an empty range
+        {"avg(qty for group 2)", 1, Value()},
+        {"sum(qty for group 1)", 0, 0},            // outside the rows
+    });
+}
+
+TEST_F(ExprTest, CompileAnswersTypeAndReferences) {
+    auto e = vxtest::compiled(ctx, "qty * price + qty");
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->type(), ValueType::Number);
+    EXPECT_EQ(e->references(), (std::vector<int>{ctx.id("qty"), ctx.id("price")}));
+    EXPECT_EQ(e->text(), "qty * price + qty");
+    EXPECT_EQ(vxtest::compiled(ctx, "if(qty > 1, 'a', name)")->type(), ValueType::String);
+    EXPECT_EQ(vxtest::compiled(ctx, "if(qty > 1, 1, 'b')")->type(), ValueType::Null);
+    EXPECT_EQ(vxtest::compiled(ctx, "max(born for all)")->type(), ValueType::Date);
+    EXPECT_TRUE(vxtest::compiled(ctx, "qty > 1 and isnull(note)", Kind::Condition));
+}
+
+struct ErrorCase {
+    const char *text;
+    const char *message;
+};
+
+TEST_F(ExprTest, ErrorsSayWhereAndNearWhichToken) {
+    const ErrorCase cases[] = {
+        {"", "Expression error at position 1: unexpected symbol near end of expression"},
+        {"1 +", "Expression error at position 4: unexpected symbol near end of expression"},
+        {"(1 + 2", "Expression error at position 7: ')' expected near end of expression"},
+        {"1 2", "Expression error at position 3: unexpected symbol near '2'"},
+        {"qty * )", "Expression error at position 7: unexpected symbol near ')'"},
+        {"qty @ 2", "Expression error at position 5: unexpected symbol near '@'"},
+        {"'abc", "Expression error at position 1: unfinished string near ''abc'"},
+        {"'abc~'", "Expression error at position 1: unfinished string near ''abc~''"},
+        {"1e+", "Expression error at position 1: malformed number near '1e+'"},
+        {"12ab", "Expression error at position 1: malformed number near '12ab'"},
+        {"nmae", "Expression error at position 1: unknown column or computed field near 'nmae'"},
+        {"if(true, 1, nmae)", "Expression error at position 13: unknown column or computed field near 'nmae'"},
+        {"#9", "Expression error at position 1: unknown column near '#9'"},
+        {"#0", "Expression error at position 1: unknown column near '#0'"},
+        {"#99999999999", "Expression error at position 1: unknown column near '#99999999999'"},
+        {"foo(1)", "Expression error at position 1: unknown function near 'foo'"},
+        {"mid('a')", "Expression error at position 1: wrong number of arguments to mid near 'mid'"},
+        {"Today(1)", "Expression error at position 1: wrong number of arguments to today near 'Today'"},
+        {"date(1, 2)", "Expression error at position 1: wrong number of arguments to date near 'date'"},
+        {"if(true, 1)", "Expression error at position 1: wrong number of arguments to if near 'if'"},
+        {"name = 1", "Expression error at position 6: cannot compare string with number near '='"},
+        {"born > '2000-01-01'", "Expression error at position 6: cannot compare date with string near '>'"},
+        {"qty * 'a'", "Expression error at position 5: number expected, got string near '*'"},
+        {"-name", "Expression error at position 1: number expected, got string near '-'"},
+        {"'a' + true", "Expression error at position 5: cannot add string and boolean near '+'"},
+        {"born + 1", "Expression error at position 6: cannot add date and number near '+'"},
+        {"name and true", "Expression error at position 6: condition expected, got string near 'and'"},
+        {"not qty", "Expression error at position 1: condition expected, got number near 'not'"},
+        {"if(qty, 1, 2)", "Expression error at position 1: bad argument 1 to if (boolean expected, got number) near 'if'"},
+        {"len(5)", "Expression error at position 1: bad argument 1 to len (string expected, got number) near 'len'"},
+        {"mid(name, 'x')", "Expression error at position 1: bad argument 2 to mid (number expected, got string) near 'mid'"},
+        {"year(name)", "Expression error at position 1: bad argument 1 to year (date or datetime expected, got string) near 'year'"},
+        {"max(1, 'a')", "Expression error at position 1: bad argument 2 to max (number expected, got string) near 'max'"},
+        {"sum(name for all)", "Expression error at position 1: bad argument 1 to sum (number expected, got string) near 'sum'"},
+        {"sum(qty for group 0)", "Expression error at position 19: group number expected near '0'"},
+        {"sum(qty for rows)", "Expression error at position 13: 'all', 'group' or 'page' expected near 'rows'"},
+        {"sum(qty, 1)", "Expression error at position 1: wrong number of arguments to sum near 'sum'"},
+        {"sum(qty for all, 1)", "Expression error at position 16: ')' expected near ','"},
+        {"sum(sum(qty for all) for all)", "Expression error at position 1: aggregate inside an aggregate near 'sum'"},
+        {"lookupdisplay('A')", "Expression error at position 1: bad argument 1 to lookupdisplay (column expected) near 'lookupdisplay'"},
+        {"case(dept 'A' then 1)", "Expression error at position 11: 'when' expected near ''A''"},
+        {"case(dept when 'A' 1)", "Expression error at position 20: 'then' expected near '1'"},
+        {"case(dept when 1 then 2)", "Expression error at position 16: cannot compare string with number near '1'"},
+        {"'" "a very long string that runs on and on without end",
+         "Expression error at position 1: unfinished string near ''a very long string that runs on and on ...'"},
+    };
+    for (const auto &c : cases) EXPECT_EQ(vxtest::errorOf(ctx, c.text), c.message) << c.text;
+
+    EXPECT_EQ(vxtest::errorOf(ctx, "qty", Kind::Condition),
+              "Expression error at position 1: condition expected, got number near 'qty'");
+}
+
+TEST_F(ExprTest, DeepNestingIsRefusedNotOverflowingTheStack) {
+    std::string parens = std::string(300, '(') + "1" + std::string(300, ')');
+    EXPECT_EQ(vxtest::errorOf(ctx, parens), "Expression error at position 201: expression too deeply nested near '('");
+
+    // A long chain builds a tall tree without deep parsing; it is refused too.
+    std::string chain = "1";
+    for (int i = 0; i < 300; ++i) chain += "+1";
+    EXPECT_EQ(vxtest::errorOf(ctx, chain), "Expression error at position 402: expression too deeply nested near '+'");
+
+    std::string nots;
+    for (int i = 0; i < 300; ++i) nots += "not ";
+    EXPECT_EQ(vxtest::errorOf(ctx, nots + "true"),
+              "Expression error at position 801: expression too deeply nested near 'not'");
+
+    // Just within the limit compiles and evaluates.
+    std::string ok = std::string(150, '(') + "1" + std::string(150, ')');
+    EXPECT_EQ(vxtest::eval(ctx, ok, 0), Value(1));
+}
+
+TEST_F(ExprTest, ComputedFieldsReadEachOtherAndCyclesEndInNull) {
+    ASSERT_EQ(ctx.addComputed({{"total", "qty * price"}, {"label", "name + ': ' + string(total)"}}), "");
+    EXPECT_EQ(vxtest::eval(ctx, "label", 1), Value("Ann: 7.5"));
+    EXPECT_EQ(vxtest::eval(ctx, "sum(total for all)", 1), Value(7.5 + 2 + 15));
+
+    // "later" is not compiled when "early" is, so its type is checked when
+    // evaluating: a string compared with a number is null, the false branch.
+    ASSERT_EQ(ctx.addComputed({{"early", "if(later = 1, 'one', 'other')"}, {"later", "name"}}), "");
+    EXPECT_EQ(vxtest::eval(ctx, "early", 1), Value("other"));
+
+    // c1 and c2 read each other: evaluation stops at a fixed depth with null.
+    ASSERT_EQ(ctx.addComputed({{"c1", "c2 + 1"}, {"c2", "c1 + 1"}}), "");
+    EXPECT_EQ(vxtest::eval(ctx, "c1", 1), Value());
+    EXPECT_EQ(vxtest::eval(ctx, "c1 + 1", 1), Value());
+}
+
+// A 1000-row table of ten-row groups: every row's aggregate reads each item once.
+TEST(ExprCache, AggregatesInEveryRowStayLinear) {
+    TableContext ctx({{"key", ValueType::Number}, {"x", ValueType::Number}});
+    for (int r = 0; r < 1000; ++r) ctx.addRow({r / 10, r % 7});
+    ctx.setGroups({{"key"}});
+
+    for (const char *text : {"sum(x for group 1)", "x * 100 / sum(x for all)", "max(x for group 1) - min(x for group 1)"}) {
+        auto e = vxtest::compiled(ctx, text);
+        ASSERT_TRUE(e);
+        long before = ctx.itemReads();
+        for (long r = 1; r <= ctx.rowCount(); ++r) rt::expr::evaluate(*e, ctx, r);
+        EXPECT_LE(ctx.itemReads() - before, 2000) << text;
+    }
+}
+
+TEST(ExprCache, ChangesAndOtherContextsAreSeen) {
+    TableContext a({{"x", ValueType::Number}});
+    TableContext b({{"x", ValueType::Number}});
+    for (int r = 1; r <= 3; ++r) a.addRow({r}), b.addRow({r * 10});
+    auto e = vxtest::compiled(a, "sum(x for all)");
+    ASSERT_TRUE(e);
+    EXPECT_EQ(rt::expr::evaluate(*e, a, 1), Value(6));
+    EXPECT_EQ(rt::expr::evaluate(*e, b, 1), Value(60));
+    a.setItem(2, "x", 20);
+    EXPECT_EQ(rt::expr::evaluate(*e, a, 1), Value(24));
+    a.addRow({100});
+    EXPECT_EQ(rt::expr::evaluate(*e, a, 1), Value(124));
+}
+
+// Libraries in double-byte code pages: a trail byte may be '~' or a letter,
+// and match() counts characters, not bytes.
+TEST(ExprCodePage, DoubleByteTextStaysWhole) {
+    ASSERT_TRUE(rt::setCodePage("gbk"));
+    TableContext ctx({{"\xD6\xD0\xCE\xC4", ValueType::String}}); // a GBK column name
+    ctx.addRow({"\xD6\xD0\xCE\xC4"});
+    EXPECT_EQ(vxtest::eval(ctx, "'\x81\x7E' + 'x'", 1), Value("\x81\x7Ex"));   // 0x7E trails, it escapes nothing
+    EXPECT_EQ(vxtest::eval(ctx, "\xD6\xD0\xCE\xC4 + '!'", 1), Value("\xD6\xD0\xCE\xC4!"));
+    EXPECT_EQ(vxtest::eval(ctx, "match(\xD6\xD0\xCE\xC4, '^..$')", 1), Value::boolean(true));
+    EXPECT_EQ(vxtest::eval(ctx, "match('\xD6\xD0\xCE\xC4', '^[\xD6\xD0]')", 1), Value::boolean(true));
+    EXPECT_EQ(vxtest::eval(ctx, "len(\xD6\xD0\xCE\xC4)", 1), Value(4));
+    rt::setCodePage("windows-1252");
+    EXPECT_EQ(vxtest::eval(ctx, "match('\xD6\xD0\xCE\xC4', '^..$')", 1), Value::boolean(false));
+}
+
+} // namespace

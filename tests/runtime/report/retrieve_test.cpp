@@ -1,0 +1,78 @@
+// Retrieve against a real SQLite database through ODBC, made by the test.
+#include "runtime/report/datawindow.h"
+#include "runtime/sql/transaction.h"
+#include "tests/support/scratch.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kCatalogue =
+    "release 5;\n"
+    "datawindow(units=0 processing=1 )\n"
+    "table(column=(type=char(20) name=owner dbname=\"t.owner\" )\n"
+    " column=(type=char(40) name=table_name dbname=\"t.table_name\" )\n"
+    " column=(type=long name=column_id dbname=\"t.column_id\" )\n"
+    " column=(type=decimal(2) name=width dbname=\"t.width\" )\n"
+    " column=(type=datetime name=created dbname=\"t.created\" )\n"
+    " retrieve=\"SELECT owner, table_name, column_id, width, created FROM t "
+    "WHERE owner || '.' || table_name IN (:as_tablelist) AND column_id >= :al_min\" "
+    "arguments=((\"as_tablelist\", stringlist),(\"al_min\", number)) sort=\"table_name A column_id A\" )\n";
+
+class Retrieve : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tran_.DBMS = "ODBC";
+        tran_.DBParm = "ConnectString='DRIVER=SQLite3;Database=" + scratch_.file("cat.db") + "'";
+        ASSERT_EQ(tran_.Connect(), 0) << tran_.SQLErrText;
+        for (const char *sql :
+             {"create table t (owner varchar(20), table_name varchar(40), column_id integer, width numeric, "
+              "created timestamp)",
+              "insert into t values ('dba', 'orders', 2, 10.5, '2001-02-03 04:05:06')",
+              "insert into t values ('dba', 'orders', 1, 4, '2001-02-03 04:05:06')",
+              "insert into t values ('dba', 'customer', 1, 40, '1999-12-31 23:59:59')",
+              "insert into t values ('sys', 'orders', 1, 8, null)",
+              "insert into t values ('o''hara', 'x', 1, 1, null)"}) {
+            ASSERT_EQ(tran_.ExecuteImmediate(sql), 0) << tran_.SQLErrText;
+        }
+        tran_.Commit();
+    }
+
+    vxtest::Scratch scratch_;
+    rt::transaction tran_;
+};
+
+} // namespace
+
+TEST_F(Retrieve, ListArgumentExpandsAndRowsAreTypedAndSorted) {
+    rt::DataStore ds;
+    ASSERT_EQ(ds.Create(kCatalogue), 1);
+    ds.SetTransObject(&tran_);
+    long n = ds.Retrieve({std::vector<std::string>{"dba.orders", "dba.customer", "o'hara.x"}, 1});
+    ASSERT_EQ(n, 4) << ds.lastError();
+    EXPECT_EQ(ds.SaveAsString(rt::SaveAsType::Text, false),
+              "dba\tcustomer\t1\t40\t1999-12-31 23:59:59\r\n"
+              "dba\torders\t1\t4\t2001-02-03 04:05:06\r\n"
+              "dba\torders\t2\t10.5\t2001-02-03 04:05:06\r\n"
+              "o'hara\tx\t1\t1\t\r\n");
+    EXPECT_EQ(ds.GetItemDateTime(1, "created"), (rt::DateTime{{1999, 12, 31}, {23, 59, 59, 0}}));
+    // A second retrieve replaces the rows.
+    EXPECT_EQ(ds.Retrieve({std::vector<std::string>{"sys.orders"}, 0}), 1);
+    EXPECT_EQ(ds.GetItemString(1, "owner"), "sys");
+    // A value that looks like SQL is only ever a value.
+    EXPECT_EQ(ds.Retrieve({std::vector<std::string>{"x') OR 1=1 --"}, 0}), 0);
+    EXPECT_EQ(ds.Retrieve({std::vector<std::string>{}, 0}), 0);
+}
+
+TEST_F(Retrieve, FailuresReportAndKeepTheRows) {
+    rt::DataStore ds;
+    ASSERT_EQ(ds.Create(kCatalogue), 1);
+    EXPECT_EQ(ds.Retrieve({std::vector<std::string>{"dba.orders"}, 0}), -1);  // no transaction yet
+    EXPECT_EQ(ds.lastError(), "Retrieve: no connected transaction");
+    ds.SetTransObject(&tran_);
+    ASSERT_EQ(ds.Retrieve({std::vector<std::string>{"dba.orders"}, 0}), 2);
+    ASSERT_EQ(ds.Modify("datawindow.table.select='SELECT nosuch FROM t'"), "");
+    EXPECT_EQ(ds.Retrieve({}), -1);
+    EXPECT_EQ(ds.RowCount(), 2);
+    EXPECT_NE(ds.lastError().find("Retrieve: "), std::string::npos);
+}

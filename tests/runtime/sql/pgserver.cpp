@@ -1,0 +1,215 @@
+#include "tests/runtime/sql/pgserver.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace vxtest {
+
+namespace {
+
+bool executable(const fs::path &p) { return ::access(p.c_str(), X_OK) == 0; }
+
+bool hasServerBinaries(const fs::path &dir) {
+    for (const char *b : {"initdb", "pg_ctl", "postgres", "psql"})
+        if (!executable(dir / b)) return false;
+    return true;
+}
+
+std::string findBindir() {
+    if (const char *env = std::getenv("VX_PG_BINDIR"); env && *env)
+        return hasServerBinaries(env) ? std::string(env) : std::string();
+    std::vector<std::pair<int, fs::path>> found;
+    std::error_code ec;
+    for (auto &e : fs::directory_iterator("/usr/lib/postgresql", ec)) {
+        int version = std::atoi(e.path().filename().c_str());
+        if (version > 0 && hasServerBinaries(e.path() / "bin")) found.emplace_back(version, e.path() / "bin");
+    }
+    if (!found.empty()) return std::max_element(found.begin(), found.end())->second.string();
+    if (const char *path = std::getenv("PATH")) {
+        std::stringstream ss(path);
+        std::string d;
+        while (std::getline(ss, d, ':'))
+            if (!d.empty() && hasServerBinaries(d)) return d;
+    }
+    return {};
+}
+
+bool odbcDriverInstalled(std::string_view name) {
+    SQLHENV env = SQL_NULL_HENV;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) return false;
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    bool found = false;
+    SQLCHAR desc[256], attrs[1024];
+    SQLSMALLINT descLen = 0, attrLen = 0;
+    SQLUSMALLINT dir = SQL_FETCH_FIRST;
+    while (SQL_SUCCEEDED(SQLDrivers(env, dir, desc, sizeof desc, &descLen, attrs, sizeof attrs, &attrLen))) {
+        if (std::string_view(reinterpret_cast<char *>(desc)) == name) found = true;
+        dir = SQL_FETCH_NEXT;
+    }
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    return found;
+}
+
+struct RunAs {
+    bool switchUser = false;
+    uid_t uid = 0;
+    gid_t gid = 0;
+};
+
+// Runs a program in `cwd`, as the given user when switching, with its output
+// appended to `log`; answers its exit status (-1 when it could not run).
+int run(const std::vector<std::string> &args, const std::string &log, const RunAs &as, const std::string &cwd) {
+    std::vector<char *> argv;
+    for (auto &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
+        if (fd >= 0) {
+            ::dup2(fd, 1);
+            ::dup2(fd, 2);
+        }
+        int null = ::open("/dev/null", O_RDONLY);
+        if (null >= 0) ::dup2(null, 0);
+        if (as.switchUser && (::setgroups(0, nullptr) != 0 || ::setgid(as.gid) != 0 || ::setuid(as.uid) != 0))
+            ::_exit(126);
+        if (::chdir(cwd.c_str()) != 0) ::_exit(125);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string readAll(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+RunAs serverUser() {
+    RunAs r;
+    if (::geteuid() != 0) return r;
+    for (const char *name : {"postgres", "nobody"}) {
+        if (passwd *pw = ::getpwnam(name)) {
+            r.switchUser = true;
+            r.uid = pw->pw_uid;
+            r.gid = pw->pw_gid;
+            return r;
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+PgServer::PgServer() {
+    bindir_ = findBindir();
+    if (bindir_.empty()) {
+        skipReason_ = "PostgreSQL server binaries (initdb, pg_ctl, postgres, psql) not found; "
+                      "install the Debian package postgresql or set VX_PG_BINDIR";
+        return;
+    }
+    if (!odbcDriverInstalled(kDriver)) {
+        skipReason_ = "ODBC driver \"PostgreSQL Unicode\" is not registered; install odbc-postgresql";
+        return;
+    }
+    std::string tmpl = (fs::temp_directory_path() / "vxpg-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) {
+        skipReason_ = "cannot make a folder for the PostgreSQL server";
+        return;
+    }
+    dir_ = tmpl;
+    RunAs as = serverUser();
+    if (::geteuid() == 0 && !as.switchUser) {
+        skipReason_ = "running as root and no user \"postgres\" or \"nobody\" to run the server as";
+        return;
+    }
+    if (as.switchUser && ::chown(dir_.c_str(), as.uid, as.gid) != 0) {
+        skipReason_ = "cannot give the server folder to the server's user";
+        return;
+    }
+    const std::string data = dir_ + "/data";
+    const std::string log = dir_ + "/setup.log";
+    int rc = run({bindir_ + "/initdb", "-D", data, "-A", "trust", "-U", user_, "-E", "UTF8", "--locale=C",
+                  "--no-sync"},
+                 log, as, dir_);
+    if (rc != 0) {
+        skipReason_ = "initdb failed: " + readAll(log);
+        return;
+    }
+    const std::string options = "-k " + dir_ + " -c listen_addresses='' -p " + std::to_string(port_) +
+                                " -F -c fsync=off -c full_page_writes=off -c max_connections=20";
+    rc = run({bindir_ + "/pg_ctl", "-D", data, "-l", dir_ + "/server.log", "-w", "-t", "30", "-o", options, "start"},
+             log, as, dir_);
+    if (rc != 0) {
+        skipReason_ = "the PostgreSQL server did not start: " + readAll(log) + readAll(dir_ + "/server.log");
+        return;
+    }
+    running_ = true;
+}
+
+PgServer::~PgServer() {
+    if (dir_.empty()) return;
+    if (running_) {
+        RunAs as = serverUser();
+        run({bindir_ + "/pg_ctl", "-D", dir_ + "/data", "-m", "immediate", "-w", "-t", "30", "stop"},
+            dir_ + "/setup.log", as, dir_);
+    }
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+}
+
+std::string PgServer::connectString(std::string_view database) const {
+    // CommLog and Debug off: the driver would otherwise write logs of its own.
+    return "DRIVER={" + std::string(kDriver) + "};Servername=" + dir_ + ";Port=" + std::to_string(port_) +
+           ";Database=" + std::string(database) + ";UID=" + user_ + ";CommLog=0;Debug=0";
+}
+
+bool PgServer::execute(std::string_view sql, std::string_view database, std::string *error) const {
+    if (!running_) {
+        if (error) *error = skipReason_;
+        return false;
+    }
+    static int counter = 0;
+    const std::string base = dir_ + "/psql-" + std::to_string(++counter);
+    {
+        std::ofstream script(base + ".sql", std::ios::binary);
+        script << sql << "\n";
+    }
+    int rc = run({bindir_ + "/psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", dir_, "-p", std::to_string(port_),
+                  "-U", user_, "-d", std::string(database), "-f", base + ".sql"},
+                 base + ".log", RunAs{}, dir_);
+    if (error) *error = readAll(base + ".log");
+    std::error_code ec;
+    fs::remove(base + ".sql", ec);
+    fs::remove(base + ".log", ec);
+    return rc == 0;
+}
+
+bool PgServer::createDatabase(std::string_view name, std::string *error) const {
+    return execute("CREATE DATABASE \"" + std::string(name) + "\";", "postgres", error);
+}
+
+} // namespace vxtest

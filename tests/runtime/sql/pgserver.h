@@ -1,0 +1,54 @@
+#pragma once
+// A throwaway PostgreSQL server for the tests of one program.
+//
+// The constructor makes a fresh folder under the temporary directory, runs
+// initdb there (trust login, superuser "vx", UTF-8, C locale) and starts the
+// server with pg_ctl on a Unix socket in that folder only (no TCP port). The
+// destructor stops it and removes the folder. Run as root, the server runs
+// as the system user "postgres" (or "nobody"), since PostgreSQL refuses to
+// run as root.
+//
+// It needs the PostgreSQL server binaries (initdb, pg_ctl, postgres, psql:
+// found through VX_PG_BINDIR, /usr/lib/postgresql/<version>/bin or PATH) and
+// the ODBC driver "PostgreSQL Unicode" (odbc-postgresql). When something is
+// missing, available() is false and skipReason() says what:
+//
+//     static void SetUpTestSuite() { server = new vxtest::PgServer; }
+//     void SetUp() override { if (!server->available()) GTEST_SKIP() << server->skipReason(); }
+#include <string>
+#include <string_view>
+
+namespace vxtest {
+
+class PgServer {
+public:
+    PgServer();
+    ~PgServer();
+    PgServer(const PgServer &) = delete;
+    PgServer &operator=(const PgServer &) = delete;
+
+    bool available() const { return running_; }
+    const std::string &skipReason() const { return skipReason_; }
+
+    // DSN-less ODBC connect string for a database of this server.
+    std::string connectString(std::string_view database = "postgres") const;
+    // Runs SQL through psql as the superuser (stops at the first error);
+    // false with psql's messages in `error` on failure.
+    bool execute(std::string_view sql, std::string_view database = "postgres", std::string *error = nullptr) const;
+    bool createDatabase(std::string_view name, std::string *error = nullptr) const;
+
+    const std::string &socketDir() const { return dir_; }
+    int port() const { return port_; }
+    const std::string &user() const { return user_; }
+    static constexpr std::string_view kDriver = "PostgreSQL Unicode";
+
+private:
+    std::string bindir_;
+    std::string dir_;
+    std::string user_ = "vx";
+    int port_ = 5432;
+    bool running_ = false;
+    std::string skipReason_;
+};
+
+} // namespace vxtest

@@ -1,0 +1,172 @@
+#include "runtime/sql/embedded.h"
+#include "runtime/sql/statement.h"
+#include "runtime/sql/transaction.h"
+#include "runtime/text/codepage.h"
+#include "tests/runtime/sql/pgserver.h"
+
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace {
+
+class PostgresTest : public ::testing::Test {
+protected:
+    static inline vxtest::PgServer *server = nullptr;
+    static void SetUpTestSuite() { server = new vxtest::PgServer; }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override {
+        if (!server->available()) GTEST_SKIP() << server->skipReason();
+    }
+    static void setProfile(rt::transaction &t, const std::string &connectString) {
+        t.DBMS = "ODBC";
+        t.DBParm = "ConnectString='" + connectString + "'";
+    }
+};
+
+TEST_F(PostgresTest, BothDriversCarryTextAndBindParameters) {
+    std::string error;
+    ASSERT_TRUE(server->execute("create table emp(id integer, owner varchar(20), name varchar(40));"
+                                "insert into emp values (1, 'dba', 'one'), (2, 'dba', 'two'), (3, 'x', 'three');",
+                                "postgres", &error))
+        << error;
+    const std::string ansi = [] {
+        auto cs = server->connectString();
+        return cs.replace(cs.find("PostgreSQL Unicode"), 18, "PostgreSQL ANSI");
+    }();
+    // The ANSI driver takes its client encoding from the locale: SQL_ASCII
+    // under the C locale, which passes the server's UTF-8 through.
+    struct Case {
+        std::string connectString;
+        const char *locale;
+    } cases[] = {{server->connectString(), nullptr}, {ansi, nullptr}, {ansi, "C"}};
+    const char *savedLocale = std::getenv("LC_ALL");
+    const std::string saved = savedLocale ? savedLocale : "";
+    int id = 10;
+    for (const auto &[cs, locale] : cases) {
+        if (locale) ::setenv("LC_ALL", locale, 1);
+        rt::transaction t;
+        setProfile(t, cs);
+        ASSERT_EQ(t.Connect(), 0) << t.SQLErrText;
+        t.AutoCommit = true;
+        const std::string text = "caf\xe9 O'Brien"; // windows-1252
+        rt::SqlStatement ins(t);
+        ASSERT_EQ(ins.Prepare("insert into emp values(?, ?, ?)"), 0) << t.SQLErrText;
+        ASSERT_EQ(ins.Execute({rt::Value(++id), rt::Value("q"), rt::Value(text)}), 0) << t.SQLErrText;
+
+        rt::DeclaredCursor c("select name, octet_length(name) from emp where owner = :ls_owner order by id", t);
+        ASSERT_EQ(c.Open({{"ls_owner", "q"}}), 0) << t.SQLErrText;
+        std::string name, bytes;
+        ASSERT_EQ(c.Fetch(name, bytes), 0) << t.SQLErrText;
+        EXPECT_EQ(name, text) << cs << (locale ? locale : "");
+        EXPECT_EQ(bytes, "13") << "stored as UTF-8";
+        EXPECT_EQ(c.Close(), 0);
+        ASSERT_EQ(t.ExecuteImmediate("delete from emp where owner = 'q'"), 0);
+
+        rt::dynamicstagingarea sqlsa;
+        ASSERT_EQ(sqlsa.Prepare("select name from emp order by id", t), 0);
+        rt::DynamicCursor dyn(sqlsa);
+        ASSERT_EQ(dyn.Open(), 0) << t.SQLErrText;
+        std::vector<std::string> names;
+        while (dyn.Fetch(name) == 0) names.push_back(name);
+        EXPECT_EQ(t.SQLCode, 100);
+        EXPECT_EQ(names, (std::vector<std::string>{"one", "two", "three"}));
+        EXPECT_EQ(dyn.Close(), 0);
+
+        EXPECT_EQ(t.ExecuteImmediate("select * from nowhere"), -1);
+        EXPECT_NE(t.SQLErrText.find("\"nowhere\" does not exist"), std::string::npos) << t.SQLErrText;
+        if (savedLocale)
+            ::setenv("LC_ALL", saved.c_str(), 1);
+        else
+            ::unsetenv("LC_ALL");
+    }
+}
+
+TEST_F(PostgresTest, DescribesNumericColumns) {
+    rt::transaction t;
+    setProfile(t, server->connectString());
+    ASSERT_EQ(t.Connect(), 0) << t.SQLErrText;
+    rt::SqlStatement st(t);
+    ASSERT_EQ(st.Prepare("select cast(? as numeric(10,2)) as salary, cast(0.5 as real) as ratio, "
+                         "cast(3 as bigint) as big, cast('2024-02-29 13:14:15.5' as timestamp) as at"),
+              0);
+    ASSERT_EQ(st.Execute({rt::Value("1234.50")}), 0) << t.SQLErrText;
+    ASSERT_EQ(st.columnCount(), 4);
+    EXPECT_EQ(st.columns()[0].coltype, "decimal(2)");
+    EXPECT_EQ(st.columns()[1].coltype, "real");
+    EXPECT_EQ(st.columns()[2].coltype, "decimal(0)");
+    EXPECT_EQ(st.columns()[3].coltype, "datetime");
+    std::vector<rt::Value> row;
+    ASSERT_EQ(st.Fetch(row), 0) << t.SQLErrText;
+    EXPECT_EQ(row[0], rt::Value(1234.5));
+    EXPECT_EQ(row[1], rt::Value(0.5));
+    EXPECT_EQ(row[2], rt::Value(3));
+    EXPECT_EQ(row[3], rt::Value(rt::DateTime{{2024, 2, 29}, {13, 14, 15, 500000}}));
+}
+
+TEST_F(PostgresTest, LockSetsTheIsolationLevel) {
+    struct Case {
+        const char *lock;
+        const char *level;
+    } cases[] = {{"TS", "serializable"}, {"rr", "repeatable read"}, {"Dirty Read", "read committed"}};
+    for (auto &c : cases) {
+        rt::transaction t;
+        setProfile(t, server->connectString());
+        t.Lock = c.lock;
+        ASSERT_EQ(t.Connect(), 0) << t.SQLErrText;
+        rt::DeclaredCursor show("show transaction_isolation", t);
+        ASSERT_EQ(show.Open(), 0) << t.SQLErrText;
+        std::string level;
+        ASSERT_EQ(show.Fetch(level), 0);
+        EXPECT_EQ(level, c.level) << c.lock;
+    }
+}
+
+TEST_F(PostgresTest, RefusedLoginNeverShowsThePassword) {
+    rt::transaction t;
+    auto cs = server->connectString("hunter22db");
+    setProfile(t, cs + ";PWD=hunter22db");
+    EXPECT_EQ(t.Connect(), -1);
+    EXPECT_NE(t.SQLErrText.find("does not exist"), std::string::npos) << t.SQLErrText;
+    EXPECT_EQ(t.SQLErrText.find("hunter22"), std::string::npos) << t.SQLErrText;
+    EXPECT_EQ(t.DBHandle(), 0);
+}
+
+// A server that accepts the connection and never answers.
+TEST(PostgresTimeout, LoginTimeoutEndsAConnectThatGetsNoAnswer) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(fd, 4), 0);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len);
+
+    const auto saved = rt::sqlTimeouts();
+    rt::setSqlTimeouts({2, 2});
+    rt::transaction t;
+    t.DBMS = "ODBC";
+    t.DBParm = "ConnectString='DRIVER={PostgreSQL Unicode};Servername=127.0.0.1;Port=" +
+               std::to_string(ntohs(addr.sin_port)) + ";Database=x;UID=vx;CommLog=0'";
+    const auto start = std::chrono::steady_clock::now();
+    const long rc = t.Connect();
+    const auto took = std::chrono::steady_clock::now() - start;
+    rt::setSqlTimeouts(saved);
+    ::close(fd);
+    if (t.SQLErrText.find("Can't open lib") != std::string::npos) GTEST_SKIP() << "odbc-postgresql is missing";
+    EXPECT_EQ(rc, -1);
+    EXPECT_LT(took, std::chrono::seconds(10));
+    EXPECT_NE(t.SQLErrText.find("timeout"), std::string::npos) << t.SQLErrText;
+}
+
+} // namespace
