@@ -1,5 +1,7 @@
 #include "outline/outline_private.h"
 
+#include "runtime/report/lexer.h"
+
 namespace vx {
 
 namespace outline {
@@ -28,17 +30,7 @@ OutlineChild &nullChild() {
     return child;
 }
 
-std::string quoted(std::string_view value) {
-    std::string out;
-    out.reserve(value.size() + 2);
-    out.push_back('"');
-    for (char c : value) {
-        if (c == '"' || c == '~') out.push_back('~');
-        out.push_back(c);
-    }
-    out.push_back('"');
-    return out;
-}
+std::string quoted(std::string_view value) { return rt::syntax::quote(value); }
 
 std::string textCommand(std::string_view object, std::string_view value, bool spaced) {
     std::string command(object);

@@ -20,11 +20,16 @@
 #include "outline/st_user_report.h"
 #include "runtime/text/datetime.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+namespace rt {
+class DataWindow;
+} // namespace rt
 
 namespace vx {
 
@@ -54,6 +59,12 @@ public:
     int of_outline(std::string_view as_opt, OutlineReport &a_dw, std::string_view as_pbl,
                    std::string_view as_entry, int ai_type, const std::optional<rt::DateTime> &ad_updated,
                    const std::optional<std::string> &as_description);
+    // The same into a DataWindow of the report engine. `alive` tells
+    // whether it still exists after the message loop has run (a preview can
+    // be closed meanwhile); without it the DataWindow outlives the run.
+    int of_outline(std::string_view as_opt, rt::DataWindow &a_dw, std::string_view as_pbl,
+                   std::string_view as_entry, int ai_type, const std::optional<rt::DateTime> &ad_updated,
+                   const std::optional<std::string> &as_description, std::function<bool()> alive = {});
 
     // The outline operations: 1 when done (also when cancelled), -1 when
     // the report went away; of_dw_outline answers 0 when done.

@@ -2,6 +2,8 @@
 // options applied to the filled composite.
 #include "outline/outline_private.h"
 
+#include "outline/engine_report.h"
+
 #include "runtime/profile/profile.h"
 #include "runtime/text/strings.h"
 
@@ -90,6 +92,13 @@ int u_entry_outline::of_outline(std::string_view as_opt, OutlineReport &a_dw, st
     }
     a_dw.SetRedraw(true);
     return 1;
+}
+
+int u_entry_outline::of_outline(std::string_view as_opt, rt::DataWindow &a_dw, std::string_view as_pbl,
+                                std::string_view as_entry, int ai_type, const std::optional<rt::DateTime> &ad_updated,
+                                const std::optional<std::string> &as_description, std::function<bool()> alive) {
+    DataWindowReport report(a_dw, std::move(alive));
+    return of_outline(as_opt, report, as_pbl, as_entry, ai_type, ad_updated, as_description);
 }
 
 } // namespace vx

@@ -1,11 +1,15 @@
 #include "outline/seams.h"
 
+#include "core/transaction.h"
+#include "outline/engine_report.h"
+#include "runtime/library/library.h"
+
 namespace vx {
 
-// Until the application object, the library services, the transaction and
-// the report engine are linked in, the default host answers as a system
-// without them would: no settings file but the default one, nothing to
-// export, never connected, no datastore.
+// Until the application object and the windowing layer are linked in, the
+// app, Yield and message box parts answer as a system without them would:
+// the default settings file and names, never cancelled, no status line, no
+// message loop to run.
 
 std::string OutlineHost::sys_ini() const { return "vx.ini"; }
 std::string OutlineHost::company_name() const { return {}; }
@@ -16,14 +20,19 @@ void OutlineHost::msg(std::string_view) {}
 
 void OutlineHost::Yield() {}
 
-std::string OutlineHost::LibraryExport(std::string_view, std::string_view, int) { return {}; }
+std::string OutlineHost::LibraryExport(std::string_view pbl, std::string_view entry, int exportType) {
+    return rt::LibraryExport(pbl, entry, exportType);
+}
 
 void OutlineHost::MessageBox(std::string_view, std::string_view) {}
 
-bool OutlineHost::sqlca_isconnected() { return false; }
-void OutlineHost::sqlca_connect(std::string_view, std::string_view) {}
+bool OutlineHost::sqlca_isconnected() { return sqlca && sqlca->of_isconnected(); }
 
-std::unique_ptr<OutlineStore> OutlineHost::CreateDatastore() { return nullptr; }
+void OutlineHost::sqlca_connect(std::string_view file, std::string_view section) {
+    if (sqlca) sqlca->of_connect(std::string(file), std::string(section));
+}
+
+std::unique_ptr<OutlineStore> OutlineHost::CreateDatastore() { return std::make_unique<DataStoreOutline>(); }
 
 OutlineHost &defaultOutlineHost() {
     static OutlineHost host;
