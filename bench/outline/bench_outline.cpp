@@ -1,6 +1,8 @@
 // The outline of one window whose source is 10 KB, 100 KB, 1 MB and 10 MB
 // (many controls and scripts): the time per KB should stay flat.
+#include "layouts/layouts.h"
 #include "outline/entry_outline.h"
+#include "runtime/report/datawindow.h"
 #include "tests/outline/fixtures.h"
 
 #include <benchmark/benchmark.h>
@@ -66,7 +68,24 @@ void WindowOutline(benchmark::State &state) {
     state.counters["rows"] = static_cast<double>(report.children[4].count);
 }
 
+// The same through the report engine, rows, sort and groups included.
+void WindowOutlineIntoTheEngine(benchmark::State &state) {
+    vx::init_layouts();
+    SourceHost host;
+    host.source = vxtest::windowOfSize(static_cast<size_t>(state.range(0)) * 1024);
+    vx::u_entry_outline engine(host);
+    for (auto _ : state) {
+        rt::DataWindow dw;
+        engine.of_outline("details report", dw, "c:\\apps\\big.pbl", "w_big", 10, std::nullopt, std::nullopt);
+        benchmark::DoNotOptimize(dw.GetChild("details")->RowCount());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(host.source.size()));
+    state.SetComplexityN(static_cast<int64_t>(host.source.size()));
+}
+
 } // namespace
 
+BENCHMARK(WindowOutlineIntoTheEngine)->Arg(10)->Arg(100)->Arg(1024)->Arg(10 * 1024)->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 BENCHMARK(WindowOutline)->Arg(10)->Arg(100)->Arg(1024)->Arg(10 * 1024)->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);

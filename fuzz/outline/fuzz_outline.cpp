@@ -1,7 +1,10 @@
 // Arbitrary bytes as the exported source of an application, window, user
 // object or menu entry, or as the report engine's answers about a
 // DataWindow: every outline must finish without fault, whatever it reads.
+#include "layouts/layouts.h"
+#include "outline/engine_report.h"
 #include "outline/entry_outline.h"
+#include "runtime/report/datawindow.h"
 #include "runtime/text/codepage.h"
 
 #include <cstddef>
@@ -84,8 +87,12 @@ private:
 class FuzzHost final : public vx::OutlineHost {
 public:
     std::string LibraryExport(std::string_view, std::string_view, int) override { return source; }
-    std::unique_ptr<vx::OutlineStore> CreateDatastore() override { return std::make_unique<ByteStore>(source); }
+    std::unique_ptr<vx::OutlineStore> CreateDatastore() override {
+        if (realEngine) return std::make_unique<vx::DataStoreOutline>();
+        return std::make_unique<ByteStore>(source);
+    }
     std::string source;
+    bool realEngine = false;
 };
 
 } // namespace
@@ -98,8 +105,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FuzzHost host;
     host.source.assign(reinterpret_cast<const char *>(data) + 1, size - 1);
     vx::u_entry_outline engine(host);
-    SinkReport report;
-    engine.of_outline(selector & 0x20 ? "details report" : "outline report", report, "a.pbl", "w_a",
-                      kinds[(selector & 0x1f) % 5], std::nullopt, std::nullopt);
+    const char *report = selector & 0x20 ? "details report" : "outline report";
+    const int kind = kinds[(selector & 0x1f) % 5];
+    // Half the inputs go through the report engine itself, rows and all.
+    host.realEngine = selector & 0x40;
+    if (host.realEngine) {
+        static const bool initialised = (vx::init_layouts(), true);
+        (void)initialised;
+        rt::DataWindow dw;
+        engine.of_outline(report, dw, "a.pbl", "w_a", kind, std::nullopt, std::nullopt);
+    } else {
+        SinkReport sink;
+        engine.of_outline(report, sink, "a.pbl", "w_a", kind, std::nullopt, std::nullopt);
+    }
     return 0;
 }
