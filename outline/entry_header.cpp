@@ -10,16 +10,16 @@ namespace vx {
 
 namespace outline {
 
-#define VX_WIN_CHILDREN {"control", "structure", "variable", "script", "details", ""}, 5
+namespace {
+constexpr std::array<std::string_view, 6> kWinChildren{"control", "structure", "variable", "script", "details", ""};
+}
 
-const Kind kApplication{Kind::Application, 0, "d_win_outline", "Size (*.sra): ", "[Application] ", VX_WIN_CHILDREN};
+const Kind kApplication{Kind::Application, 0, "d_win_outline", "Size (*.sra): ", "[Application] ", kWinChildren, 5};
 const Kind kDataWindow{Kind::DataWindow, 1, "d_dw_outline", "Size (*.srd): ", "[DataWindow] ",
                        {"summary", "sqlselect", "column1", "column2", "compute", "report"}, 6};
-const Kind kMenu{Kind::Menu, 3, "d_menu_outline", "Size (*.srm): ", "[Menu] ", VX_WIN_CHILDREN};
-const Kind kUserObject{Kind::UserObject, 8, "d_win_outline", "Size (*.sru): ", "[UserObject] ", VX_WIN_CHILDREN};
-const Kind kWindow{Kind::Window, 9, "d_win_outline", "Size (*.srw): ", "[Window] ", VX_WIN_CHILDREN};
-
-#undef VX_WIN_CHILDREN
+const Kind kMenu{Kind::Menu, 3, "d_menu_outline", "Size (*.srm): ", "[Menu] ", kWinChildren, 5};
+const Kind kUserObject{Kind::UserObject, 8, "d_win_outline", "Size (*.sru): ", "[UserObject] ", kWinChildren, 5};
+const Kind kWindow{Kind::Window, 9, "d_win_outline", "Size (*.srw): ", "[Window] ", kWinChildren, 5};
 
 } // namespace outline
 

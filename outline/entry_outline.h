@@ -130,7 +130,7 @@ private:
 
     OutlineHost *host_;
     std::shared_ptr<bool> alive_;
-    OutlineReport *idw_ = nullptr; // the report of the run under way
+    OutlineReport *idw_ = nullptr; // the report of the run under way (of_outline clears it)
     bool lost_ = false;            // it went away during a Yield
     // Declared user events of the script list by control TAB event, and
     // menu items of the item list by name: the first row of each, so that

@@ -51,16 +51,23 @@ int u_entry_outline::of_outline(std::string_view as_opt, OutlineReport &a_dw, st
     const std::string opt = rt::Lower(as_opt);
     pf_reportoptions(opt);
 
+    // The message loop runs during the outline: should it destroy this
+    // engine, nothing of it may be touched afterwards.
+    const std::shared_ptr<bool> alive = alive_;
     int result;
     switch (ai_type) {
-    case 2: return of_dw_outline(opt, a_dw, as_pbl, as_entry, ad_updated, description);
+    case 2: result = of_dw_outline(opt, a_dw, as_pbl, as_entry, ad_updated, description); break;
     case 1: result = of_app_outline(opt, a_dw, as_pbl, as_entry, ad_updated, description); break;
     case 4: result = of_menu_outline(opt, a_dw, as_pbl, as_entry, ad_updated, description); break;
     case 9: result = of_uo_outline(opt, a_dw, as_pbl, as_entry, ad_updated, description); break;
     case 10: result = of_win_outline(opt, a_dw, as_pbl, as_entry, ad_updated, description); break;
     default: host_->MessageBox("Sorry!", "This function is not available now."); return -1;
     }
-    // The run stopped because the engine or its report went away: touch nothing.
+    if (!*alive) return -1;
+    idw_ = nullptr;
+    // A DataWindow report is finished by its own outline.
+    if (ai_type == 2) return result;
+    // The report went away during the run: leave it alone.
     if (result < 0) return -1;
     if (host_->ib_cancel()) return -1;
 
