@@ -150,6 +150,17 @@ TEST(DataWindowOutline, NoSqlSelectAndNoObjects) {
     }
 }
 
+TEST(DataWindowOutline, OnlyUpperCaseClausesBreakTheLine) {
+    DwRun run;
+    run.host.makeStore = [] {
+        auto ds = std::make_unique<FakeStore>();
+        ds->sql = "select a from t where b = 1 order by a";
+        return std::unique_ptr<vx::OutlineStore>(std::move(ds));
+    };
+    run.run();
+    EXPECT_EQ(run.rows("sqlselect"), (Lines{"select a from t where b = 1 order by a"}));
+}
+
 TEST(DataWindowOutline, CancelInTheObjectLoop) {
     DwRun run;
     run.host.onYield = [&](int n) { run.host.cancel = n >= 3; }; // header, summary, first object

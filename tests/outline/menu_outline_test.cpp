@@ -62,11 +62,15 @@ TEST(MenuOutline, FunctionNamesAndPrototypes) {
     const std::string longDecl(210, 'p');
     OutlineRun run;
     run.outline(4, "m_a",
-                crlf({"global type m_a from menu", "end type", "type prototypes", "function long F () library \"k\"",
+                crlf({"global type m_a from menu", "end type", "shared variables", "long sl_after", "end variables",
+                      "type str_after from structure", "\tlong\t\tid", "end type", "type prototypes",
+                      "function long F () library \"k\"",
                       "end prototypes", "forward prototypes", "public function integer of_count (string as_a)",
                       "end prototypes", "public function integer of_count (string as_a);return 1", "end function",
                       "protected subroutine " + longDecl + ";", "end subroutine"}));
-    EXPECT_EQ(run.rows("variable"), (Lines{"E\tfunction long F () library \"k\""}));
+    EXPECT_EQ(run.rows("variable"), (Lines{"E\tfunction long F () library \"k\""}))
+        << "shared variables after the global type line are not listed";
+    EXPECT_TRUE(run.rows("structure").empty()) << "nor are structures";
     EXPECT_EQ(run.rows("script"), (Lines{"m_a\tF1\tinteger of_count (string as_a)\t8\t0",
                                          "m_a\tS3\t" + longDecl.substr(0, 200) + "\t0\t0"}));
 }
