@@ -65,8 +65,9 @@ public:
     virtual std::string GetSQLSelect() = 0;
 };
 
-// The services of the running system. The default host reaches the real
-// ones; tests and tools put their own in place.
+// The services of the running system: `app`, rt::Yield, rt::LibraryExport,
+// rt::MessageBox, `sqlca` and the engine's DataStore. Tests and tools put
+// their own host in place.
 class OutlineHost {
 public:
     virtual ~OutlineHost() = default;
