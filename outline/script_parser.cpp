@@ -38,6 +38,28 @@ std::string_view scriptName(const Opening &o, std::string_view line) {
 
 namespace {
 
+// One details row per line of `text`: the key, a TAB and the line, with
+// each TAB of the line written as three blanks. (The TABs are replaced
+// before the line breaks, so the key's own TABs stay.) One pass.
+std::string detailRows(std::string_view key, std::string_view text) {
+    std::string rows;
+    rows.reserve(text.size() + key.size() + 1 + text.size() / 8);
+    rows.append(key).push_back('\t');
+    size_t run = 0; // start of the bytes not yet copied
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\t') {
+            rows.append(text.substr(run, i - run)).append("   ");
+            run = i + 1;
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            rows.append(text.substr(run, i - run)).append("\r\n").append(key).push_back('\t');
+            run = ++i + 1;
+        }
+    }
+    rows.append(text.substr(run));
+    return rows;
+}
+
 std::string joinKey(std::string_view control, std::string_view kind, std::string_view name) {
     std::string key;
     key.reserve(control.size() + kind.size() + name.size() + 2);
@@ -178,10 +200,7 @@ int u_entry_outline::pf_script(std::string_view as_opt, OutlineChild &dwc_code, 
     if (!body.empty()) {
         auto text = body;
         if (text.ends_with("\r\n")) text.remove_suffix(2);
-        std::string rowStart = "\r\n" + key + "\t";
-        std::string rows = key + "\t";
-        rows.append(replaced(replaced(text, "\t", "   "), "\r\n", rowStart));
-        dwc_details.ImportString(rows);
+        dwc_details.ImportString(detailRows(key, text));
     }
     return 2;
 }
