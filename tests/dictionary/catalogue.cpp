@@ -1,7 +1,5 @@
 #include "tests/dictionary/catalogue.h"
 
-#include "runtime/report/loader.h"
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -143,16 +141,6 @@ bool createCatalogue(const vxtest::PgServer &server, std::string_view name, std:
 
 std::string catalogueDBParm(const vxtest::PgServer &server, std::string_view name) {
     return "ConnectString='" + server.connectString(name) + "'";
-}
-
-void useSourceLayouts() {
-    rt::setLayoutLoader([](std::string_view layout) -> std::optional<std::string> {
-        std::ifstream in(std::string(VX_LAYOUT_DIR) + "/" + std::string(layout) + ".srd", std::ios::binary);
-        if (!in) return std::nullopt;
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    });
 }
 
 } // namespace ddtest

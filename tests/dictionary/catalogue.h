@@ -42,8 +42,4 @@ bool createCatalogue(const vxtest::PgServer &server, std::string_view name, std:
 // The DBParm that connects a transaction to that database.
 std::string catalogueDBParm(const vxtest::PgServer &server, std::string_view name);
 
-// Reads the report layouts from the source tree (layouts/*.srd), so that the
-// tests see the files as they stand.
-void useSourceLayouts();
-
 } // namespace ddtest

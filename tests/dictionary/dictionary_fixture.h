@@ -12,6 +12,7 @@
 #include "runtime/ui/frame.h"
 #include "runtime/ui/menu.h"
 #include "shell/m_frame.h"
+#include "layouts/layouts.h"
 #include "tests/dictionary/catalogue.h"
 #include "tests/support/scratch.h"
 
@@ -75,7 +76,7 @@ protected:
         if (!server().available()) GTEST_SKIP() << server().skipReason();
         std::string error = database("dict");
         ASSERT_EQ(error, "");
-        useSourceLayouts();
+        vx::init_layouts();
         connectTo("dict");
         rt::ResetHalt();
         application = std::make_unique<vx::vexholmtract>();

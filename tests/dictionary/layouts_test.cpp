@@ -1,6 +1,7 @@
 // The three data dictionary layouts retrieved from the modelled catalogue.
 #include "runtime/report/datawindow.h"
 #include "runtime/sql/transaction.h"
+#include "layouts/layouts.h"
 #include "tests/dictionary/catalogue.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ namespace {
 
 using Tables = std::vector<std::string>;
 
-class Layouts : public ::testing::Test {
+class DictionaryLayouts : public ::testing::Test {
 protected:
     static inline vxtest::PgServer *server = nullptr;
     static inline std::string setupError;
@@ -20,7 +21,7 @@ protected:
         server = &ddtest::testServer();
         if (server->available() && !ddtest::createCatalogue(*server, "layouts", &setupError) && setupError.empty())
             setupError = "the catalogue could not be made";
-        ddtest::useSourceLayouts();
+        vx::init_layouts();
     }
     void SetUp() override {
         if (!server->available()) GTEST_SKIP() << server->skipReason();
@@ -48,7 +49,7 @@ protected:
     rt::transaction tran;
 };
 
-TEST_F(Layouts, GridListsTheCataloguedColumnsOfTheChosenTablesSorted) {
+TEST_F(DictionaryLayouts, GridListsTheCataloguedColumnsOfTheChosenTablesSorted) {
     rt::DataStore ds;
     // Lower-case list texts match the catalogue's names in any case; the
     // column without a pbcatcol row (Customer.secret) and the table without
@@ -78,7 +79,7 @@ TEST_F(Layouts, GridListsTheCataloguedColumnsOfTheChosenTablesSorted) {
     EXPECT_EQ(ds.Describe("column_id.tabsequence column_name.tabsequence comment.tabsequence"), "0\n0\n0");
 }
 
-TEST_F(Layouts, GridReadsOtherOwnersAndNothingOutsideTheCatalogue) {
+TEST_F(DictionaryLayouts, GridReadsOtherOwnersAndNothingOutsideTheCatalogue) {
     rt::DataStore ds;
     retrieve(ds, "d_sqlanywhere", {"sales.region", "dba.custview", "dbax.stuff"});
     EXPECT_EQ(column(ds, "fullname"),
@@ -88,7 +89,7 @@ TEST_F(Layouts, GridReadsOtherOwnersAndNothingOutsideTheCatalogue) {
     EXPECT_EQ(ds.RowCount(), 0);
 }
 
-TEST_F(Layouts, TableDefinitionsGroupByTableWithTotalsAndDefaultInit) {
+TEST_F(DictionaryLayouts, TableDefinitionsGroupByTableWithTotalsAndDefaultInit) {
     for (const char *layout : {"d_sqlanywhere_table1", "d_sqlanywhere_table2"}) {
         SCOPED_TRACE(layout);
         rt::DataStore ds;
@@ -127,7 +128,7 @@ TEST_F(Layouts, TableDefinitionsGroupByTableWithTotalsAndDefaultInit) {
     }
 }
 
-TEST_F(Layouts, TheSecondDefinitionStartsEveryTableOnANewPage) {
+TEST_F(DictionaryLayouts, TheSecondDefinitionStartsEveryTableOnANewPage) {
     rt::DataStore one, two;
     ASSERT_EQ(one.DataObject("d_sqlanywhere_table1"), 1);
     ASSERT_EQ(two.DataObject("d_sqlanywhere_table2"), 1);

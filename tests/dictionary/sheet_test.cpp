@@ -14,9 +14,9 @@ using ddtest::items;
 using ddtest::selected;
 using ddtest::settle;
 
-class Sheet : public ddtest::Dictionary {};
+class DictionarySheet : public ddtest::Dictionary {};
 
-TEST_F(Sheet, OpensConnectedWithTheOwnersAndTheBaseTablesOfDba) {
+TEST_F(DictionarySheet, OpensConnectedWithTheOwnersAndTheBaseTablesOfDba) {
     vx::w_sqlanywhere *sheet = openSheet();
     ASSERT_NE(sheet, nullptr) << (boxes().empty() ? "" : boxes().back().text);
     EXPECT_EQ(sheet->Title(), "Database (SQLAnywhere)");
@@ -38,7 +38,7 @@ TEST_F(Sheet, OpensConnectedWithTheOwnersAndTheBaseTablesOfDba) {
     EXPECT_EQ(status(), "ready");
 }
 
-TEST_F(Sheet, OwnerSelectionAndShowViewRebuildTheTableList) {
+TEST_F(DictionarySheet, OwnerSelectionAndShowViewRebuildTheTableList) {
     vx::w_sqlanywhere *sheet = openSheet();
     ASSERT_NE(sheet, nullptr);
     click(*sheet->lb_table, "dba.orders");
@@ -67,7 +67,7 @@ TEST_F(Sheet, OwnerSelectionAndShowViewRebuildTheTableList) {
     EXPECT_TRUE(items(*sheet->lb_table).empty());
 }
 
-TEST_F(Sheet, TableSelectionRetrievesOrEmptiesTheGrid) {
+TEST_F(DictionarySheet, TableSelectionRetrievesOrEmptiesTheGrid) {
     vx::w_sqlanywhere *sheet = openSheet();
     ASSERT_NE(sheet, nullptr);
     click(*sheet->lb_owner, "O'Brien");
@@ -93,7 +93,7 @@ TEST_F(Sheet, TableSelectionRetrievesOrEmptiesTheGrid) {
     EXPECT_EQ(status(), "0 rows retrieved.");
 }
 
-TEST_F(Sheet, ListPopupsSelectOrClearEveryItemOfTheListPressed) {
+TEST_F(DictionarySheet, ListPopupsSelectOrClearEveryItemOfTheListPressed) {
     vx::w_sqlanywhere *sheet = openSheet();
     ASSERT_NE(sheet, nullptr);
     auto press = [](rt::ListBox &lb) { emit lb.list()->customContextMenuRequested(QPoint(4, 4)); };
@@ -126,7 +126,7 @@ TEST_F(Sheet, ListPopupsSelectOrClearEveryItemOfTheListPressed) {
     EXPECT_EQ(script.recordsOf("popup").size(), 4u);
 }
 
-TEST_F(Sheet, ResizeFitsTheTableListAndTheGridToTheWorkspace) {
+TEST_F(DictionarySheet, ResizeFitsTheTableListAndTheGridToTheWorkspace) {
     vx::w_sqlanywhere *sheet = openSheet();
     ASSERT_NE(sheet, nullptr);
     for (auto [w, h] : {std::pair{3000L, 2000L}, std::pair{500L, 300L}}) {
@@ -142,9 +142,9 @@ TEST_F(Sheet, ResizeFitsTheTableListAndTheGridToTheWorkspace) {
     }
 }
 
-class Connecting : public ddtest::Dictionary {};
+class DictionaryConnect : public ddtest::Dictionary {};
 
-TEST_F(Connecting, FailureShowsTheDatabaseTextAndClosesTheSheet) {
+TEST_F(DictionaryConnect, FailureShowsTheDatabaseTextAndClosesTheSheet) {
     struct Case {
         std::optional<std::string> dbparm;
         const char *says;
@@ -169,7 +169,7 @@ TEST_F(Connecting, FailureShowsTheDatabaseTextAndClosesTheSheet) {
     }
 }
 
-TEST_F(Connecting, AFailingOwnerQueryIsShownAndTheSheetStaysOpen) {
+TEST_F(DictionaryConnect, AFailingOwnerQueryIsShownAndTheSheetStaysOpen) {
     ASSERT_EQ(database("nopbcattbl", "DROP TABLE dba.pbcattbl;"), "");
     connectTo("nopbcattbl");
     vx::w_sqlanywhere *sheet = openSheet();
@@ -183,7 +183,7 @@ TEST_F(Connecting, AFailingOwnerQueryIsShownAndTheSheetStaysOpen) {
     EXPECT_NE(sheet->itran->DBHandle(), 0);
 }
 
-TEST_F(Connecting, WithoutAnOwnerBeginningWithDbaNothingIsSelected) {
+TEST_F(DictionaryConnect, WithoutAnOwnerBeginningWithDbaNothingIsSelected) {
     ASSERT_EQ(database("nodba", "DELETE FROM dba.pbcattbl WHERE pbt_ownr LIKE 'DBA%' COLLATE \"C\";"), "");
     connectTo("nodba");
     vx::w_sqlanywhere *sheet = openSheet();
