@@ -2,6 +2,7 @@
 // owner and table lists, the column grid, the list pop-ups and resizing.
 #include "tests/dictionary/dictionary_fixture.h"
 
+#include "runtime/text/codepage.h"
 #include "runtime/ui/units.h"
 
 #include <QListWidget>
@@ -194,6 +195,57 @@ TEST_F(DictionaryConnect, WithoutAnOwnerBeginningWithDbaNothingIsSelected) {
     click(*sheet->lb_owner, "sales");
     settle();
     EXPECT_EQ(items(*sheet->lb_table), (Texts{"sales.region"}));
+}
+
+} // namespace
+
+namespace {
+
+// Names outside ASCII travel as the system code page's bytes from the
+// catalogue to the lists and back into the grid's bound arguments; the
+// lower-cased table list still matches the catalogue's case.
+TEST_F(DictionaryConnect, NamesInTheSystemCodePageListAndRetrieve) {
+    ASSERT_EQ(database("intl", "INSERT INTO sys.sysuserperm (user_id, user_name) VALUES (5, 'Müller'), (6, '销售');"
+                               "INSERT INTO sys.systable (table_id, creator, table_name, table_type) VALUES"
+                               "  (200, 5, 'ÄRGER', 'BASE'), (201, 6, '客户', 'BASE');"
+                               "INSERT INTO sys.syscolumn (table_id, column_id, domain_id, nulls, width, scale,"
+                               "  column_name, pkey) VALUES (200, 1, 9, 'Y', 8, 0, 'Größe', 'N'),"
+                               "  (201, 1, 9, 'Y', 20, 0, '名称', 'Y');"
+                               "INSERT INTO dba.pbcattbl (pbt_tnam, pbt_ownr) VALUES ('ÄRGER', 'Müller'), ('客户', '销售');"
+                               "INSERT INTO dba.pbcatcol (pbc_tnam, pbc_ownr, pbc_cnam, pbc_cmnt) VALUES"
+                               "  ('ÄRGER', 'Müller', 'Größe', 'Maß'), ('客户', '销售', '名称', '客户名称');"),
+              "");
+    connectTo("intl");
+    struct Case {
+        const char *codePage;
+        const char *ownerUtf8, *tableItemUtf8, *columnUtf8, *commentUtf8;
+    } cases[] = {
+        {"windows-1252", "Müller", "müller.ärger", "Größe", "Maß"},
+        {"gbk", "销售", "销售.客户", "名称", "客户名称"},
+    };
+    const std::string saved = rt::codePage();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.codePage);
+        ASSERT_TRUE(rt::setCodePage(c.codePage));
+        vx::w_sqlanywhere *sheet = openSheet();
+        ASSERT_NE(sheet, nullptr);
+        const std::string owner = rt::fromUtf8(c.ownerUtf8);
+        const std::string table = rt::fromUtf8(c.tableItemUtf8);
+        int index = sheet->lb_owner->FindItem(owner, 0);
+        ASSERT_GT(index, 0);
+        EXPECT_EQ(sheet->lb_owner->Text(index), owner);
+        click(*sheet->lb_owner, rt::toQString(owner).toStdString());
+        settle();
+        EXPECT_NE(sheet->lb_table->FindItem(table, 0), 0) << rt::toUtf8(sheet->lb_table->Text(1));
+        click(*sheet->lb_table, rt::toQString(table).toStdString());
+        rt::DataWindow &grid = sheet->dw_column->dw();
+        ASSERT_EQ(grid.RowCount(), 1);
+        EXPECT_EQ(grid.GetItemString(1, "column_name"), rt::fromUtf8(c.columnUtf8));
+        EXPECT_EQ(grid.GetItemString(1, "comment"), rt::fromUtf8(c.commentUtf8));
+        rt::Close(sheet);
+        settle();
+    }
+    rt::setCodePage(saved);
 }
 
 } // namespace
