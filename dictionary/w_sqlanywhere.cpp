@@ -181,10 +181,13 @@ int w_sqlanywhere::wf_retrieve(rt::DataWindow &a_dw) {
     std::vector<std::string> ls_table;
     for (int i = 1; i <= lb_table->TotalItems(); ++i)
         if (lb_table->State(i) == 1) ls_table.push_back(lb_table->Text(i));
-    if (!ls_table.empty())
-        a_dw.Retrieve({rt::RetrieveArgument(ls_table)});
-    else
+    if (ls_table.empty()) {
         a_dw.Reset();
+    } else if (a_dw.Retrieve({rt::RetrieveArgument(ls_table)}) < 0) {
+        // The engine raises no database-error event of its own: its text is
+        // shown here, and the rows it kept stay.
+        rt::MessageBox("DataWindow Error", a_dw.lastError(), rt::Icon::StopSign);
+    }
     if (app) app->msg(rt::String(a_dw.RowCount()) + " rows retrieved.");
     return 1;
 }

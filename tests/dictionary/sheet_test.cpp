@@ -249,3 +249,26 @@ TEST_F(DictionaryConnect, NamesInTheSystemCodePageListAndRetrieve) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DictionaryConnect, AFailingRetrievalIsShownAndTheCountStays) {
+    ASSERT_EQ(database("nopbcatcol", "DROP TABLE dba.pbcatcol;"), "");
+    connectTo("nopbcatcol");
+    vx::w_sqlanywhere *sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(boxes().empty());
+    click(*sheet->lb_table, "dba.customer");
+    auto shown = boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "DataWindow Error");
+    EXPECT_NE(shown[0].text.find("pbcatcol"), std::string::npos) << shown[0].text;
+    EXPECT_EQ(sheet->dw_column->dw().RowCount(), 0);
+    EXPECT_EQ(status(), "0 rows retrieved.");
+    // The sheet stays connected and goes on working.
+    click(*sheet->lb_table, "dba.customer", false);
+    EXPECT_EQ(boxes().size(), 1u);
+    EXPECT_NE(sheet->itran->DBHandle(), 0);
+}
+
+} // namespace
