@@ -364,6 +364,8 @@ void ReportStyle::build(DataWindow &dw) {
         auto it = std::find_if(bands.begin(), bands.end(), [&](const BandStyle &b) { return b.name == bandName; });
         if (it == bands.end()) continue;
         ObjectStyle s = styleOf(*o, units);
+        for (const auto &name : obj->sparse())
+            if (isTextual(s.kind) && s.kind != ObjectStyle::Kind::Text && EqualsNoCase(name, o->name)) s.sparse = true;
         if (s.autosize && (isTextual(s.kind) || s.kind == ObjectStyle::Kind::Report)) it->hasAutosize = true;
         width = std::max(width, s.kind == ObjectStyle::Kind::Line ? std::max(s.line.x1(), s.line.x2()) : s.box.right());
         it->objects.push_back(std::move(s));
@@ -438,6 +440,7 @@ void drawBand(QPainter &p, DataWindow &dw, const ReportStyle &style, const BandS
         case K::Column:
         case K::Compute: {
             if (!r.background.transparent && !context.selected) p.fillRect(box, r.background.color);
+            if (s.sparse && vrow > 1 && dw.isRepeated(s.object->name, vrow)) break;
             if (s.checkbox) {
                 Value v = dw.objectValue(*s.object, vrow);
                 std::string text = v.isNull() ? std::string() : v.isString() ? v.string() : expr::toText(v);

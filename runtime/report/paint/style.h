@@ -49,6 +49,7 @@ struct ObjectStyle {
     int border = 0;
     bool visible = true;
     bool autosize = false;
+    bool sparse = false;  // a repeated value is left out (the layout's sparse list)
     bool wrap = false;  // the box holds two lines or more: long text wraps inside it
     bool checkbox = false;
     std::string checkOn, checkText;
