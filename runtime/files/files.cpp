@@ -26,6 +26,14 @@ Table &table() {
     return t;
 }
 
+// The stream of an open handle in the given mode, or nullptr.
+std::FILE *streamOf(int handle, FileMode mode) {
+    auto &t = table();
+    std::lock_guard lock(t.mutex);
+    auto it = t.files.find(handle);
+    return it == t.files.end() || it->second.mode != mode ? nullptr : it->second.fp;
+}
+
 } // namespace
 
 bool FileExists(std::string_view name) {
@@ -53,14 +61,8 @@ int FileOpen(std::string_view name, FileMode mode, WriteMode write) {
 }
 
 int FileRead(int handle, std::string &line) {
-    std::FILE *fp = nullptr;
-    {
-        auto &t = table();
-        std::lock_guard lock(t.mutex);
-        auto it = t.files.find(handle);
-        if (it == t.files.end() || it->second.mode != FileMode::Read) return -1;
-        fp = it->second.fp;
-    }
+    std::FILE *fp = streamOf(handle, FileMode::Read);
+    if (!fp) return -1;
     line.clear();
     int c = std::fgetc(fp);
     if (c == EOF) return std::ferror(fp) ? -1 : -100;
@@ -74,14 +76,8 @@ int FileRead(int handle, std::string &line) {
 }
 
 int FileWrite(int handle, std::string_view text) {
-    std::FILE *fp = nullptr;
-    {
-        auto &t = table();
-        std::lock_guard lock(t.mutex);
-        auto it = t.files.find(handle);
-        if (it == t.files.end() || it->second.mode != FileMode::Write) return -1;
-        fp = it->second.fp;
-    }
+    std::FILE *fp = streamOf(handle, FileMode::Write);
+    if (!fp) return -1;
     if (std::fwrite(text.data(), 1, text.size(), fp) != text.size()) return -1;
     if (std::fwrite("\r\n", 1, 2, fp) != 2) return -1;
     if (std::fflush(fp) != 0) return -1;

@@ -1,0 +1,164 @@
+#include "core/appservice.h"
+
+#include "runtime/files/files.h"
+#include "runtime/profile/profile.h"
+#include "runtime/text/codepage.h"
+#include "runtime/text/datetime.h"
+#include "runtime/text/format.h"
+#include "runtime/text/strings.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/frame.h"
+#include "runtime/ui/system.h"
+#include "runtime/ui/window.h"
+
+#include <filesystem>
+
+namespace vx {
+
+u_application *app = nullptr;
+
+n_application::n_application() = default;
+n_application::~n_application() = default;
+
+void n_application::app_open(std::string_view) {}
+void n_application::app_close() {}
+void n_application::app_idle() {}
+
+void n_application::app_error() { rt::Open("w_system_error"); }
+
+std::int16_t n_application::msg(std::string_view is_text) {
+    if (!rt::IsValid(iw_frame)) return -1;
+    return static_cast<std::int16_t>(iw_frame->SetMicroHelp(is_text));
+}
+
+bool n_application::logtofile(std::string_view as_text) {
+    int handle = rt::FileOpen(sys_logfile, rt::FileMode::Write, rt::WriteMode::Append);
+    if (handle == -1) return false;
+    rt::FileWrite(handle, as_text);
+    rt::FileClose(handle);
+    return true;
+}
+
+namespace {
+
+std::string valueText(const rt::Value &v) {
+    switch (v.type()) {
+    case rt::ValueType::Null: return {};
+    case rt::ValueType::String: return v.string();
+    case rt::ValueType::Number: return rt::String(v.number());
+    case rt::ValueType::Date: return rt::String(v.date());
+    case rt::ValueType::Time: return rt::String(v.time());
+    case rt::ValueType::DateTime: return rt::String(v.dateTime());
+    case rt::ValueType::Boolean: return rt::String(v.booleanValue());
+    }
+    return {};
+}
+
+} // namespace
+
+std::int16_t n_application::watch(std::string_view as_key, const rt::Value &a_exp) {
+    if (ii_watchmethod == 0) return 0;
+    if (!is_watchkey.empty() && rt::Pos(is_watchkey, as_key) == 0) return -1;
+    std::string text = valueText(a_exp);
+    switch (ii_watchmethod) {
+    case 1: rt::MessageBox(as_key, text); break;
+    case 2: msg(std::string(as_key) + ": " + text); break;
+    case 3: logtofile(std::string(as_key) + ": " + text); break;
+    default: break;
+    }
+    return 1;
+}
+
+// --- u_application ---------------------------------------------------------
+
+u_application::u_application() {
+    sys_id = "VX";
+    sys_name = "Vexholmtract";
+    sys_version = "Version 1.01 (last updated on 8 Aug 1997)";
+    sys_ini = "vx.ini";
+    sys_help = "vx.hlp";
+    sys_copyright = "Copyright (C) 1997 The Vexholmtract Team. All rights reserved.";
+    sys_message = "Questions, faults and wishes: write to the Vexholmtract Team,\r\n"
+                  "quoting the version above.";
+}
+
+unsigned long u_application::getcurrentdirectorya(unsigned long textlen, std::string &dirtext) {
+    std::error_code ec;
+    std::string dir = rt::fromUtf8(std::filesystem::current_path(ec).string());
+    if (ec) return 0;
+    if (dir.size() + 1 > textlen) return static_cast<unsigned long>(dir.size() + 1);
+    dirtext = dir;
+    return static_cast<unsigned long>(dir.size());
+}
+
+std::string u_application::getcurrentdirectory() {
+    std::string ls_dir = rt::Space(260);
+    unsigned long needed = getcurrentdirectorya(260, ls_dir);
+    // A directory longer than the buffer: ask again with the size needed
+    // rather than answer 260 blanks.
+    if (needed >= 260) {
+        ls_dir = rt::Space(static_cast<long>(needed));
+        getcurrentdirectorya(needed, ls_dir);
+    }
+    return ls_dir;
+}
+
+void u_application::app_open(std::string_view) {
+    // 1. A new settings file: "[System]", the creation date, an empty
+    //    Toolbar section.
+    if (!rt::FileExists(sys_ini)) {
+        int handle = rt::FileOpen(sys_ini, rt::FileMode::Write, rt::WriteMode::Append);
+        rt::FileWrite(handle, "[System]");
+        rt::FileWrite(handle, "Create Date=" + rt::String(rt::Today(), "yyyy-mm-dd"));
+        rt::FileWrite(handle, "\r\n[Toolbar]\r\n\r\n");
+        rt::FileClose(handle);
+    }
+
+    // 2. The default report definitions, while the first has no title.
+    if (rt::ProfileString(sys_ini, "userreport1", "title", "").empty()) {
+        int source = rt::FileOpen("default.txt", rt::FileMode::Read);
+        int target = rt::FileOpen(sys_ini, rt::FileMode::Write, rt::WriteMode::Append);
+        if (source > 0 && target > 0) {
+            std::string line;
+            while (rt::FileRead(source, line) >= 0) rt::FileWrite(target, line);
+        }
+        rt::FileClose(target);
+        rt::FileClose(source);
+    }
+
+    // 3. The system directory, when the environment can be asked.
+    rt::Environment env;
+    if (rt::GetEnvironment(env) == 1) {
+        // The environment report's item that chooses the source: Win16. A
+        // 16-bit runtime cannot ask for the current directory, so it takes
+        // the settings key; this platform never is one, and takes the
+        // current directory.
+        if (env.Win16)
+            sys_path = rt::ProfileString(sys_ini, "SYSTEM", "system path", ".");
+        else
+            sys_path = getcurrentdirectory();
+        if (rt::FileExists(sys_path + "\\" + sys_ini)) sys_ini = sys_path + "\\" + sys_ini;
+        if (rt::FileExists(sys_path + "\\" + sys_help)) sys_help = sys_path + "\\" + sys_help;
+    }
+
+    // 4. The company name.
+    company_name = rt::ProfileString(sys_ini, "SYSTEM", "Company Name", "Unknown Company");
+
+    // 5. The toolbar state.
+    loadtoolbarsetting();
+
+    // 6. Where pb.ini is: the configured place, else the Windows folder.
+    pb_ini = rt::ProfileString(sys_ini, "SYSTEM", "pb.ini", "c:\\pwrs\\pb5i32\\pb.ini");
+    bool configured = rt::FileExists(pb_ini);
+    bool fallback = rt::FileExists("c:\\windows\\pb.ini");
+    if (!configured && fallback) pb_ini = "c:\\windows\\pb.ini";
+
+    // 7. The MDI frame.
+    rt::Open("w_frame");
+}
+
+void u_application::app_close() {
+    if (rt::IsValid(iw_frame)) rt::Close(iw_frame);
+}
+
+} // namespace vx

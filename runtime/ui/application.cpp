@@ -1,0 +1,78 @@
+#include "runtime/ui/application.h"
+
+#include "runtime/ui/window.h"
+
+#include <QApplication>
+
+namespace rt {
+
+namespace {
+Application *g_current = nullptr;
+bool g_halt = false;
+} // namespace
+
+Application::Application(std::string className) : PowerObject(std::move(className)) {
+    if (!g_current) g_current = this;
+}
+
+Application::~Application() {
+    if (g_current == this) g_current = nullptr;
+}
+
+Application *Application::current() { return g_current; }
+
+void Application::setToolbarText(bool on) {
+    toolbarText_ = on;
+    emit toolbarSettingsChanged();
+}
+
+void Application::setToolbarTips(bool on) {
+    toolbarTips_ = on;
+    emit toolbarSettingsChanged();
+}
+
+void Application::setToolbarFrameTitle(std::string title) {
+    frameTitle_ = std::move(title);
+    emit toolbarSettingsChanged();
+}
+
+void Application::setToolbarSheetTitle(std::string title) {
+    sheetTitle_ = std::move(title);
+    emit toolbarSettingsChanged();
+}
+
+void HaltClose() {
+    g_halt = true;
+    // Every nested loop (a modal window's included) ends; main() goes on.
+    QCoreApplication::exit(0);
+}
+
+bool HaltRequested() { return g_halt; }
+void ResetHalt() { g_halt = false; }
+
+int RunApplication(Application &application, std::string_view commandline) {
+    if (auto *qapp = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        qapp->setQuitOnLastWindowClosed(false);
+    int rc = 0;
+    runGuarded(&application, "create", [&] {
+        application.create();
+        return 0L;
+    });
+    runGuarded(&application, "open", [&] {
+        application.open(commandline);
+        return 0L;
+    });
+    // The application runs while one of its windows is open.
+    if (!HaltRequested() && AnyWindowOpen()) rc = QCoreApplication::exec();
+    runGuarded(&application, "close", [&] {
+        application.close();
+        return 0L;
+    });
+    runGuarded(&application, "destroy", [&] {
+        application.destroy();
+        return 0L;
+    });
+    return rc;
+}
+
+} // namespace rt

@@ -1,0 +1,295 @@
+#include "runtime/ui/dialogs.h"
+
+#include "runtime/text/codepage.h"
+#include "runtime/text/strings.h"
+#include "runtime/ui/menu.h"
+#include "runtime/ui/system.h"
+#include "runtime/ui/window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace rt {
+
+namespace {
+UiScript *g_script = nullptr;
+
+void logHeadless(std::string_view kind, std::string_view title, std::string_view text) {
+    std::fprintf(stderr, "[%.*s] %.*s: %.*s\n", int(kind.size()), kind.data(), int(title.size()), title.data(),
+                 int(text.size()), text.data());
+}
+} // namespace
+
+bool interactive() {
+    if (g_script) return false;
+    QString platform = QGuiApplication::platformName();
+    return platform != "offscreen" && platform != "minimal";
+}
+
+UiScript::UiScript() : previous_(g_script) { g_script = this; }
+UiScript::~UiScript() { g_script = previous_; }
+UiScript *UiScript::active() { return g_script; }
+
+UiScript &UiScript::answer(int button) {
+    answers_.push_back(button);
+    return *this;
+}
+UiScript &UiScript::chooseFile(std::string path) {
+    files_.emplace_back(std::move(path));
+    return *this;
+}
+UiScript &UiScript::cancelFile() {
+    files_.emplace_back(std::nullopt);
+    return *this;
+}
+UiScript &UiScript::onOpen(std::string className, std::function<void(Window &)> action) {
+    windows_.emplace_back(std::move(className), std::move(action));
+    return *this;
+}
+UiScript &UiScript::choose(std::string itemName) {
+    popups_.push_back(std::move(itemName));
+    return *this;
+}
+UiScript &UiScript::printSetupAnswer(int rc) {
+    printSetups_.push_back(rc);
+    return *this;
+}
+void UiScript::setKeyDown(int code, bool down) {
+    std::erase(keys_, code);
+    if (down) keys_.push_back(code);
+}
+bool UiScript::keyDown(int code) const { return std::find(keys_.begin(), keys_.end(), code) != keys_.end(); }
+
+std::vector<UiScript::Record> UiScript::recordsOf(std::string_view kind) const {
+    std::vector<Record> out;
+    for (auto &r : records_)
+        if (r.kind == kind) out.push_back(r);
+    return out;
+}
+
+bool UiScript::messageAnswer(std::string_view title, std::string_view text, int defaultButton, int &answer) {
+    if (auto *s = g_script) {
+        answer = defaultButton;
+        if (!s->answers_.empty()) {
+            answer = s->answers_.front();
+            s->answers_.erase(s->answers_.begin());
+        }
+        s->records_.push_back({"messagebox", std::string(title), std::string(text), answer});
+        return true;
+    }
+    if (interactive()) return false;
+    answer = defaultButton;
+    logHeadless("messagebox", title, text);
+    return true;
+}
+
+bool UiScript::fileAnswer(std::string_view kind, std::string_view title, std::string_view filter,
+                          std::optional<std::string> &path) {
+    path.reset();
+    if (auto *s = g_script) {
+        if (!s->files_.empty()) {
+            path = s->files_.front();
+            s->files_.erase(s->files_.begin());
+        }
+        s->records_.push_back({std::string(kind), std::string(title), std::string(filter), path ? 1 : 0});
+        return true;
+    }
+    if (interactive()) return false;
+    logHeadless(kind, title, filter);
+    return true;
+}
+
+bool UiScript::windowAction(Window &w, std::function<void(Window &)> &action) {
+    action = nullptr;
+    if (auto *s = g_script) {
+        auto it = std::find_if(s->windows_.begin(), s->windows_.end(),
+                               [&](auto &p) { return EqualsNoCase(p.first, w.ClassName()); });
+        if (it != s->windows_.end()) {
+            action = std::move(it->second);
+            s->windows_.erase(it);
+        }
+        s->records_.push_back({"window", w.ClassName(), w.Title(), action ? 1 : 0});
+        return true;
+    }
+    if (interactive()) return false;
+    logHeadless("window", w.ClassName(), w.Title());
+    return true;
+}
+
+bool UiScript::popupAnswer(MenuItem *item, std::string &choice) {
+    choice.clear();
+    if (auto *s = g_script) {
+        if (!s->popups_.empty()) {
+            choice = s->popups_.front();
+            s->popups_.erase(s->popups_.begin());
+        }
+        s->records_.push_back({"popup", item->Name(), choice, choice.empty() ? 0 : 1});
+        return true;
+    }
+    if (interactive()) return false;
+    logHeadless("popup", item->Name(), "");
+    return true;
+}
+
+bool UiScript::printSetupResult(int &rc) {
+    if (auto *s = g_script) {
+        rc = 1;
+        if (!s->printSetups_.empty()) {
+            rc = s->printSetups_.front();
+            s->printSetups_.erase(s->printSetups_.begin());
+        }
+        s->records_.push_back({"printsetup", "", "", rc});
+        return true;
+    }
+    if (interactive()) return false;
+    rc = -1;
+    return true;
+}
+
+bool UiScript::helpCall(std::string_view file, std::string_view keyword) {
+    if (auto *s = g_script) {
+        s->records_.push_back({"help", std::string(file), std::string(keyword), 1});
+        return true;
+    }
+    if (interactive()) return false;
+    logHeadless("help", file, keyword);
+    return true;
+}
+
+void UiScript::beep() {
+    if (auto *s = g_script) ++s->beeps_;
+}
+
+// ---------------------------------------------------------------------------
+
+int MessageBox(std::string_view title, std::string_view text, Icon icon, Buttons buttons, int defaultButton) {
+    std::vector<QMessageBox::StandardButton> set;
+    switch (buttons) {
+    case Buttons::OK: set = {QMessageBox::Ok}; break;
+    case Buttons::OKCancel: set = {QMessageBox::Ok, QMessageBox::Cancel}; break;
+    case Buttons::YesNo: set = {QMessageBox::Yes, QMessageBox::No}; break;
+    case Buttons::YesNoCancel: set = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}; break;
+    case Buttons::RetryCancel: set = {QMessageBox::Retry, QMessageBox::Cancel}; break;
+    case Buttons::AbortRetryIgnore: set = {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore}; break;
+    }
+    if (defaultButton < 1 || defaultButton > static_cast<int>(set.size())) defaultButton = 1;
+    int answer = defaultButton;
+    if (UiScript::messageAnswer(title, text, defaultButton, answer))
+        return std::clamp(answer, 1, static_cast<int>(set.size()));
+
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(toQString(title));
+    box.setText(toQString(text));
+    switch (icon) {
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::StopSign: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    for (auto b : set) box.addButton(b);
+    box.setDefaultButton(set[defaultButton - 1]);
+    SetPointer(Pointer::Arrow);
+    box.exec();
+    auto clicked = box.standardButton(box.clickedButton());
+    for (size_t i = 0; i < set.size(); ++i)
+        if (set[i] == clicked) return static_cast<int>(i + 1);
+    // Closed through the title bar: the cancelling button, else the last.
+    for (size_t i = 0; i < set.size(); ++i)
+        if (set[i] == QMessageBox::Cancel || set[i] == QMessageBox::No) return static_cast<int>(i + 1);
+    return static_cast<int>(set.size());
+}
+
+namespace {
+
+// "PBL Files (*.PBL),*.PBL" -> "PBL Files (*.PBL) (*.[pP][bB][lL])": patterns
+// that match without regard to case; the shown label stays as given.
+QStringList qtFilters(std::string_view filter) {
+    QStringList parts = toQString(filter).split(',');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString &p : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
+            QString any;
+            for (QChar c : p.trimmed()) {
+                if (c.isLetter() && c.toLower() != c.toUpper())
+                    any += QString("[%1%2]").arg(c.toLower()).arg(c.toUpper());
+                else
+                    any += c;
+            }
+            patterns << any;
+        }
+        out << parts[i].trimmed() + " (" + patterns.join(' ') + ")";
+    }
+    return out;
+}
+
+int fileDialog(bool save, std::string_view title, std::string &path, std::string &file, std::string_view extension,
+               std::string_view filter) {
+    std::optional<std::string> chosen;
+    if (UiScript::fileAnswer(save ? "filesave" : "fileopen", title, filter, chosen)) {
+        if (!chosen) return 0;
+        std::string p = *chosen;
+        auto slash = p.find_last_of("/\\");
+        std::string name = slash == std::string::npos ? p : p.substr(slash + 1);
+        if (!extension.empty() && name.find('.') == std::string::npos) {
+            p += "." + std::string(extension);
+            name += "." + std::string(extension);
+        }
+        path = p;
+        file = name;
+        return 1;
+    }
+    QFileDialog dialog(QApplication::activeWindow(), toQString(title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!extension.empty()) dialog.setDefaultSuffix(toQString(extension));
+    QStringList filters = qtFilters(filter);
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    if (!path.empty()) dialog.selectFile(QString::fromStdString(toUtf8(path)));
+    SetPointer(Pointer::Arrow);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return 0;
+    QString chosenPath = dialog.selectedFiles().front();
+    path = fromUtf8(chosenPath.toStdString());
+    file = fromUtf8(QFileInfo(chosenPath).fileName().toStdString());
+    return 1;
+}
+
+} // namespace
+
+int GetFileOpenName(std::string_view title, std::string &path, std::string &file, std::string_view extension,
+                    std::string_view filter) {
+    return fileDialog(false, title, path, file, extension, filter);
+}
+
+int GetFileSaveName(std::string_view title, std::string &path, std::string &file, std::string_view extension,
+                    std::string_view filter) {
+    return fileDialog(true, title, path, file, extension, filter);
+}
+
+int PrintSetup() {
+    int rc = -1;
+    if (UiScript::printSetupResult(rc)) return rc;
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        MessageBox("Printer Setup", "No printer is installed.", Icon::Exclamation);
+        return -1;
+    }
+    QPrintDialog dialog(&systemPrinter(), QApplication::activeWindow());
+    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    SetPointer(Pointer::Arrow);
+    return dialog.exec() == QDialog::Accepted ? 1 : -1;
+}
+
+} // namespace rt

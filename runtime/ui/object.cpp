@@ -1,0 +1,115 @@
+#include "runtime/ui/object.h"
+
+#include "runtime/text/strings.h"
+#include "runtime/ui/application.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <cstdio>
+
+namespace rt {
+
+Message *message = nullptr;
+Error *error = nullptr;
+
+PowerObject::PowerObject(std::string className, QObject *parent)
+    : QObject(parent), className_(std::move(className)) {}
+
+PowerObject::~PowerObject() = default;
+
+void PowerObject::addScript(std::string_view event, EventHandler h) {
+    if (auto *list = scripts(event)) {
+        list->push_back(std::move(h));
+        return;
+    }
+    events_.emplace_back(Lower(event), std::vector<EventHandler>{std::move(h)});
+}
+
+std::vector<EventHandler> *PowerObject::scripts(std::string_view event) {
+    for (auto &[name, list] : events_)
+        if (EqualsNoCase(name, event)) return &list;
+    return nullptr;
+}
+
+bool PowerObject::hasEvent(std::string_view event) const {
+    return const_cast<PowerObject *>(this)->scripts(event) != nullptr;
+}
+
+long PowerObject::TriggerEvent(std::string_view event, EventArgs args) {
+    auto *list = scripts(event);
+    if (!list) return -1;
+    // A script may add scripts or destroy the object; run a copy.
+    std::vector<EventHandler> run = *list;
+    QPointer<PowerObject> self(this);
+    long result = 0;
+    for (auto &script : run) {
+        result = script(args);
+        if (!self) break;
+    }
+    return result;
+}
+
+long PowerObject::PostEvent(std::string_view event, EventArgs args) {
+    if (!hasEvent(event)) return -1;
+    QPointer<PowerObject> self(this);
+    std::string name(event);
+    QMetaObject::invokeMethod(
+        this,
+        [self, name, args]() {
+            if (!self) return;
+            runGuarded(self, name, [&] { return self->TriggerEvent(name, args); });
+        },
+        Qt::QueuedConnection);
+    return 1;
+}
+
+RuntimeError::RuntimeError(int number, const std::string &text, int line)
+    : std::runtime_error(text), number_(number), line_(line) {}
+
+namespace {
+
+void report(const std::string &object, std::string_view event, int number, const std::string &text, int line) {
+    if (error) {
+        error->number = number;
+        error->text = text;
+        error->object = object;
+        error->objectevent = std::string(event);
+        error->line = line;
+    }
+    static int depth = 0;
+    Application *application = Application::current();
+    if (!application || depth > 0) {
+        std::fprintf(stderr, "run-time error %d in %s.%.*s: %s\n", number,
+                     object.c_str(), static_cast<int>(event.size()), event.data(),
+                     text.c_str());
+        return;
+    }
+    ++depth;
+    try {
+        application->systemerror();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "run-time error in systemerror: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "run-time error in systemerror\n");
+    }
+    --depth;
+}
+
+} // namespace
+
+long runGuarded(const PowerObject *object, std::string_view event, const std::function<long()> &script) {
+    std::string objectName = object ? object->ClassName() : std::string();
+    try {
+        return script();
+    } catch (const RuntimeError &e) {
+        report(objectName, event, e.number(), e.what(), e.line());
+    } catch (const std::exception &e) {
+        report(objectName, event, 1, e.what(), 0);
+    } catch (...) {
+        report(objectName, event, 1, "Unknown error", 0);
+    }
+    return -1;
+}
+
+} // namespace rt

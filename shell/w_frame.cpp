@@ -1,0 +1,47 @@
+#include "shell/w_frame.h"
+
+#include "core/appservice.h"
+#include "runtime/ui/menu.h"
+#include "runtime/ui/registry.h"
+#include "shell/m_frame.h"
+
+namespace vx {
+
+w_frame::w_frame() : rt::MdiFrame("w_frame") {
+    setMenu(rt::createMenu("m_frame"));
+    setWindowState(rt::WindowState::Maximized);
+
+    // Hooks without behaviour.
+    on("ue_preopen", [] {});
+    on("ue_postopen", [] {});
+    on("ue_sheetclosed", [] {});
+
+    on("open", [this] {
+        if (!app) return;
+        app->iw_frame = this;
+        TriggerEvent("ue_preopen");
+        PostEvent("ue_postopen");
+        setTitle(app->sys_name);
+        setWindowState(rt::WindowState::Maximized);
+        app->settoolbar(this, app->toolbar_framebar);
+        app->inv_lastwindow.of_load(app->sys_ini, "system", "file");
+        app->inv_lastwindow.of_setframe(this, 0, rt::ArrangeOpen::Layered);
+    });
+
+    on("close", [] {
+        if (!app) return;
+        app->inv_lastwindow.of_save();
+        app->savetoolbarsetting();
+    });
+
+    // The user moved a toolbar: sheets opened later take the active sheet's place.
+    on("toolbarmoved", [this] {
+        if (!app) return;
+        if (rt::Window *sheet = GetActiveSheet()) app->toolbar_sheetbar = app->gettoolbar(sheet);
+    });
+}
+
+} // namespace vx
+
+using vx::w_frame;
+VX_REGISTER_WINDOW(w_frame)

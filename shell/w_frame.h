@@ -1,0 +1,14 @@
+#pragma once
+// The MDI frame: opened once by start-up, closed by Exit or its close box;
+// its closing ends the program.
+#include "runtime/ui/frame.h"
+
+namespace vx {
+
+class w_frame : public rt::MdiFrame {
+    Q_OBJECT
+public:
+    w_frame();
+};
+
+} // namespace vx

@@ -1,0 +1,107 @@
+// Modal dialogs under a script: queued answers, defaults, records, response
+// windows and the answers they leave in the message object.
+#include "runtime/ui/controls.h"
+#include "runtime/ui/dialogs.h"
+#include "tests/runtime/ui/ui_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace uitest;
+
+namespace {
+
+TEST(Dialogs, MessageBoxesTakeQueuedAnswersThenTheirDefault) {
+    rt::UiScript script;
+    script.answer(2);
+    EXPECT_EQ(rt::MessageBox("T", "first?", rt::Icon::Question, rt::Buttons::YesNo), 2);
+    EXPECT_EQ(rt::MessageBox("T", "second?", rt::Icon::Question, rt::Buttons::YesNoCancel, 3), 3);
+    script.answer(9);
+    EXPECT_EQ(rt::MessageBox("T", "clamped", rt::Icon::Information, rt::Buttons::OK), 1);
+    auto boxes = script.recordsOf("messagebox");
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].text, "first?");
+    EXPECT_EQ(boxes[1].answer, 3);
+}
+
+TEST(Dialogs, FileDialogsAnswerPathAndFileName) {
+    rt::UiScript script;
+    script.chooseFile("c:\\libs\\MAIN.PBL").chooseFile("/tmp/x/notes").cancelFile();
+    std::string path, file;
+    EXPECT_EQ(rt::GetFileOpenName("Open", path, file, "PBL", "PBL Files (*.PBL),*.PBL"), 1);
+    EXPECT_EQ(path, "c:\\libs\\MAIN.PBL");
+    EXPECT_EQ(file, "MAIN.PBL");
+    EXPECT_EQ(rt::GetFileSaveName("Save", path, file, "txt"), 1);
+    EXPECT_EQ(path, "/tmp/x/notes.txt") << "a name without extension gets the default one";
+    EXPECT_EQ(file, "notes.txt");
+    EXPECT_EQ(rt::GetFileOpenName("Open", path, file), 0);
+    EXPECT_EQ(script.recordsOf("fileopen").front().text, "PBL Files (*.PBL),*.PBL");
+}
+
+class AskWindow : public rt::Window {
+public:
+    rt::CommandButton *ok;
+    rt::CommandButton *cancel;
+    AskWindow() : rt::Window("w_ask", rt::WindowType::Response) {
+        ok = new rt::CommandButton(this, "cb_ok", "OK");
+        cancel = new rt::CommandButton(this, "cb_cancel", "Cancel");
+        cancel->setCancel(true);
+        ok->on("clicked", [this] { rt::CloseWithReturn(this, "chosen"); });
+        cancel->on("clicked", [this] { rt::Close(this); });
+    }
+};
+
+TEST(Dialogs, ResponseWindowRunsItsScriptedActionAndAnswers) {
+    Registered reg;
+    rt::registerWindowClass("w_ask", [] { return std::unique_ptr<rt::Window>(new AskWindow); });
+    rt::UiScript script;
+    rt::message->StringParm = "stale";
+    script.onOpen("w_ask", [](rt::Window &w) { w.controlAs<rt::CommandButton>("cb_ok")->click(); });
+    rt::Window *w = nullptr;
+    EXPECT_EQ(rt::Open(w, "w_ask"), 1);
+    EXPECT_EQ(rt::message->StringParm, "chosen");
+    EXPECT_FALSE(rt::IsValid(w));
+
+    // Cancelled, or closed without an action: no answer, not the last one.
+    script.onOpen("w_ask", [](rt::Window &w) { w.controlAs<rt::CommandButton>("cb_cancel")->click(); });
+    EXPECT_EQ(rt::Open(w, "w_ask"), 1);
+    EXPECT_EQ(rt::message->StringParm, "");
+    rt::message->StringParm = "stale";
+    EXPECT_EQ(rt::Open(w, "w_ask"), 1);
+    EXPECT_EQ(rt::message->StringParm, "");
+
+    EXPECT_EQ(rt::Open("w_nosuchwindow"), -1);
+    EXPECT_EQ(script.recordsOf("window").size(), 3u);
+}
+
+TEST(Dialogs, PopMenuRunsTheChosenItem) {
+    Registered reg;
+    rt::UiScript script;
+    rt::Menu m("mp_test");
+    auto *popup = m.add("mp_popup", "Popup");
+    int selected = 0;
+    popup->add("mp_selectall", "&Select All")->on("clicked", [&] { ++selected; });
+    popup->add("mp_unselectall", "&Unselect All")->on("clicked", [&] { --selected; });
+    script.choose("mp_selectall").choose("");
+    EXPECT_EQ(popup->PopMenu(10, 10), 1);
+    EXPECT_EQ(popup->PopMenu(10, 10), 1);
+    EXPECT_EQ(selected, 1) << "a dismissed pop-up runs nothing";
+}
+
+} // namespace
+
+namespace {
+
+TEST(Dialogs, WithoutAScriptAScreenlessPlatformNeverWaits) {
+    ASSERT_FALSE(rt::interactive()) << "the tests run on the offscreen platform";
+    Registered reg;
+    rt::registerWindowClass("w_ask", [] { return std::unique_ptr<rt::Window>(new AskWindow); });
+    EXPECT_EQ(rt::MessageBox("T", "sure?", rt::Icon::Question, rt::Buttons::YesNo, 2), 2);
+    std::string path, file;
+    EXPECT_EQ(rt::GetFileOpenName("Open", path, file), 0);
+    rt::Window *w = nullptr;
+    EXPECT_EQ(rt::Open(w, "w_ask"), 1);
+    EXPECT_FALSE(rt::IsValid(w)) << "closed again at once";
+    EXPECT_EQ(rt::PrintSetup(), -1);
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+// The MDI frame: sheets by class name, the active sheet's menu and toolbar,
+// toolbar placement, arrangement and the order in which a frame closes.
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/frame.h"
+#include "runtime/ui/menu.h"
+#include "tests/runtime/ui/ui_fixture.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+using namespace uitest;
+
+namespace {
+
+std::vector<std::string> barTexts(QMenuBar *bar) {
+    std::vector<std::string> out;
+    for (QAction *a : bar->actions())
+        if (a->isVisible()) out.push_back(a->text().toStdString());
+    return out;
+}
+
+std::vector<std::string> buttons(QToolBar *bar) {
+    std::vector<std::string> out;
+    for (QAction *a : bar->actions())
+        if (a->isVisible()) out.push_back(a->isSeparator() ? "|" : a->text().toStdString());
+    return out;
+}
+
+class Frame : public ::testing::Test {
+protected:
+    Registered reg;
+    rt::UiScript script;
+    TestFrame *frame = nullptr;
+    void SetUp() override {
+        frame = openFrame();
+        ASSERT_TRUE(rt::IsValid(frame));
+        frame->mainWindow()->resize(900, 600);
+    }
+    void TearDown() override {
+        if (rt::IsValid(frame)) rt::Close(frame);
+    }
+};
+
+TEST_F(Frame, SheetsOpenByClassNameWithTheirParameter) {
+    TestSheet *a = openSheet(frame, "alpha");
+    TestSheet *b = openSheet(frame, "beta");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->parm, "alpha");
+    EXPECT_EQ(b->Title(), "Sheet beta");
+    EXPECT_EQ(frame->GetActiveSheet(), b);
+    EXPECT_EQ(frame->GetFirstSheet(), b);
+    EXPECT_EQ(frame->GetNextSheet(b), a);
+    EXPECT_EQ(frame->GetNextSheet(a), nullptr);
+
+    rt::Window *none = nullptr;
+    EXPECT_EQ(rt::OpenSheet(none, "w_nosuchclass", frame), -1);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(rt::OpenSheet(none, "w_testsheet", nullptr), -1);
+    EXPECT_EQ(rt::OpenSheet(none, "w_testsheet", a), -1) << "a sheet is no frame";
+}
+
+TEST_F(Frame, ActiveSheetMenuTakesThePlaceOfTheFramesMenu) {
+    QMenuBar *bar = frame->mainWindow()->menuBar();
+    EXPECT_EQ(barTexts(bar), (std::vector<std::string>{"&File", "&Window", "&Help"}));
+    EXPECT_EQ(buttons(frame->frameBar()), (std::vector<std::string>{"Open", "Help", "|", "Exit"}))
+        << "order 99 puts Exit last, with its space";
+
+    TestSheet *s = openSheet(frame, "one");
+    EXPECT_EQ(frame->shownMenu(), s->MenuID());
+    EXPECT_EQ(barTexts(bar), (std::vector<std::string>{"&File", "&Sheet", "&Window", "&Help"}))
+        << "Window and Help shift right of the sheet's own item";
+    EXPECT_TRUE(frame->sheetBar()->isVisibleTo(frame->mainWindow()));
+    EXPECT_EQ(buttons(frame->sheetBar()), (std::vector<std::string>{"Print"}));
+    auto tip = [](QToolBar *bar) {
+        for (QAction *a : bar->actions())
+            if (a->isVisible()) return a->toolTip().toStdString();
+        return std::string();
+    };
+    EXPECT_EQ(tip(frame->sheetBar()), "Print");
+    EXPECT_EQ(tip(frame->frameBar()), "Open a library") << "the tip is the text after the comma";
+
+    rt::Close(s);
+    EXPECT_EQ(frame->shownMenu(), frame->MenuID());
+    EXPECT_FALSE(frame->sheetBar()->isVisibleTo(frame->mainWindow()));
+}
+
+TEST_F(Frame, ToolbarPlacementFollowsTheWindowsProperties) {
+    QMainWindow *mw = frame->mainWindow();
+    struct Case {
+        rt::ToolbarAlignment a;
+        Qt::ToolBarArea area;
+    } cases[] = {{rt::ToolbarAlignment::AlignAtLeft, Qt::LeftToolBarArea},
+                 {rt::ToolbarAlignment::AlignAtRight, Qt::RightToolBarArea},
+                 {rt::ToolbarAlignment::AlignAtBottom, Qt::BottomToolBarArea},
+                 {rt::ToolbarAlignment::AlignAtTop, Qt::TopToolBarArea}};
+    for (auto c : cases) {
+        frame->setToolbarAlignment(c.a);
+        EXPECT_FALSE(frame->frameBar()->isFloating());
+        EXPECT_EQ(mw->toolBarArea(frame->frameBar()), c.area);
+    }
+    frame->setToolbarAlignment(rt::ToolbarAlignment::Floating);
+    EXPECT_TRUE(frame->frameBar()->isFloating());
+    frame->setToolbarAlignment(rt::ToolbarAlignment::AlignAtTop);
+    EXPECT_FALSE(frame->frameBar()->isFloating());
+    EXPECT_EQ(frame->frameBar()->parentWidget(), mw);
+    EXPECT_TRUE(frame->frameBar()->isVisibleTo(mw)) << "back where it floated from";
+    frame->setToolbarAlignment(rt::ToolbarAlignment::Floating);
+    frame->setToolbarAlignment(rt::ToolbarAlignment::AlignAtBottom);
+    EXPECT_FALSE(frame->frameBar()->isFloating()) << "a floating bar docks again";
+    EXPECT_EQ(mw->toolBarArea(frame->frameBar()), Qt::BottomToolBarArea);
+    frame->setToolbarVisible(false);
+    EXPECT_FALSE(frame->frameBar()->isVisibleTo(mw));
+
+    TestSheet *s = openSheet(frame, "s");
+    s->setToolbarAlignment(rt::ToolbarAlignment::AlignAtRight);
+    EXPECT_EQ(mw->toolBarArea(frame->sheetBar()), Qt::RightToolBarArea);
+    s->setToolbarVisible(false);
+    EXPECT_FALSE(frame->sheetBar()->isVisibleTo(mw));
+}
+
+TEST_F(Frame, DraggingABarUpdatesItsWindowAndRaisesToolbarmoved) {
+    int moved = 0;
+    frame->on("toolbarmoved", [&] { ++moved; });
+    TestSheet *s = openSheet(frame, "s");
+    QToolBar *bar = frame->sheetBar();
+    frame->mainWindow()->addToolBar(Qt::LeftToolBarArea, bar); // as a drag leaves it
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &release);
+    settle();
+    EXPECT_EQ(s->toolbarAlignment(), rt::ToolbarAlignment::AlignAtLeft);
+    EXPECT_EQ(moved, 1);
+    QCoreApplication::sendEvent(bar, &release);
+    settle();
+    EXPECT_EQ(moved, 1) << "a click that moves nothing raises nothing";
+}
+
+TEST_F(Frame, ArrangeTilesSideBySideAndAbove) {
+    TestSheet *a = openSheet(frame, "a");
+    TestSheet *b = openSheet(frame, "b");
+    QRect area = frame->mdiArea()->viewport()->rect();
+    frame->ArrangeSheets(rt::ArrangeTypes::Tile);
+    EXPECT_EQ(a->host()->geometry().width(), area.width() / 2);
+    EXPECT_EQ(a->host()->geometry().height(), area.height());
+    EXPECT_NE(a->host()->geometry().x(), b->host()->geometry().x());
+    frame->ArrangeSheets(rt::ArrangeTypes::TileHorizontal);
+    EXPECT_EQ(a->host()->geometry().width(), area.width());
+    EXPECT_NE(a->host()->geometry().y(), b->host()->geometry().y());
+    frame->ArrangeSheets(rt::ArrangeTypes::Layer);
+    EXPECT_EQ(a->host()->geometry(), area);
+    EXPECT_EQ(b->host()->geometry(), area);
+}
+
+TEST_F(Frame, ClosingTheFrameClosesItsSheetsFirst) {
+    openSheet(frame, "a");
+    openSheet(frame, "b");
+    log().clear();
+    EXPECT_EQ(rt::Close(frame), 1);
+    EXPECT_EQ(log(), (std::vector<std::string>{"sheet.close b", "sheet.close a", "frame.close"}));
+    EXPECT_FALSE(rt::IsValid(frame));
+    EXPECT_EQ(rt::Close(frame), -1) << "a closed window closes no second time";
+}
+
+TEST_F(Frame, ASheetThatRefusesKeepsTheFrameOpen) {
+    TestSheet *s = openSheet(frame, "busy");
+    bool refuse = true;
+    s->on("closequery", [&]() -> long { return refuse ? 1 : 0; });
+    EXPECT_EQ(rt::Close(frame), -1);
+    EXPECT_TRUE(rt::IsValid(frame));
+    EXPECT_TRUE(rt::IsValid(s));
+    refuse = false;
+    EXPECT_EQ(rt::Close(frame), 1);
+}
+
+TEST_F(Frame, SheetsRaiseResizeWithTheirWorkspace) {
+    TestSheet *s = openSheet(frame, "r");
+    long width = 0;
+    s->on("resize", [&](rt::EventArgs &a) -> long {
+        width = a.wordparm;
+        return 0;
+    });
+    s->host()->resize(400, 300);
+    EXPECT_GT(width, 0);
+    EXPECT_EQ(width, s->WorkSpaceWidth());
+}
+
+TEST_F(Frame, StatusLineAndSheetListInTheWindowMenu) {
+    EXPECT_EQ(frame->SetMicroHelp("ready"), 1);
+    EXPECT_EQ(frame->MicroHelp(), "ready");
+    openSheet(frame, "a");
+    openSheet(frame, "b");
+    QMenu *window = frame->shownMenu()->item("mm_window")->qtMenu();
+    emit window->aboutToShow();
+    std::vector<std::string> texts;
+    for (QAction *a : window->actions())
+        if (!a->isSeparator()) texts.push_back(a->text().toStdString());
+    EXPECT_EQ(texts, (std::vector<std::string>{"&Cascade", "&1 Sheet a", "&2 Sheet b"}));
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+// Start-up and shut-down of the whole program in a folder of its own.
+#include "core/function.h"
+#include "core/transaction.h"
+#include "runtime/profile/profile.h"
+#include "runtime/text/datetime.h"
+#include "runtime/text/format.h"
+#include "tests/shell/shell_fixture.h"
+
+#include <QMainWindow>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace shelltest;
+
+namespace {
+
+std::string newSettings() {
+    return "[System]\r\nCreate Date=" + rt::String(rt::Today(), "yyyy-mm-dd") + "\r\n\r\n[Toolbar]\r\n\r\n\r\n";
+}
+
+TEST(Startup, EmptyFolderCreatesTheSettingsFileAndOpensTheFrame) {
+    Program run;
+    run.start();
+    EXPECT_EQ(run.dir.read("vx.ini"), newSettings());
+
+    auto &app = run.app();
+    EXPECT_EQ(app.sys_path, run.cwd());
+    EXPECT_EQ(app.sys_ini, run.cwd() + "\\vx.ini");
+    EXPECT_EQ(app.sys_help, "vx.hlp") << "no help file in the folder";
+    EXPECT_EQ(app.company_name, "Unknown Company");
+    EXPECT_EQ(app.pb_ini, "c:\\pwrs\\pb5i32\\pb.ini");
+
+    rt::MdiFrame *frame = run.frame();
+    ASSERT_TRUE(rt::IsValid(frame));
+    EXPECT_EQ(frame->Title(), "Vexholmtract");
+    EXPECT_EQ(frame->windowState(), rt::WindowState::Maximized);
+    EXPECT_TRUE(frame->mainWindow()->isMaximized());
+    std::vector<std::string> bar;
+    for (QAction *a : frame->mainWindow()->menuBar()->actions()) bar.push_back(a->text().toStdString());
+    EXPECT_EQ(bar, (std::vector<std::string>{"&File", "&Window", "&Help"}));
+    for (const char *n : {"mm_last", "mm_last1", "mm_last5"}) EXPECT_FALSE(run.item(n)->Visible()) << n;
+    EXPECT_EQ(visibleButtons(frame->frameBar()),
+              (std::vector<std::string>{"Default", "Application", "Directory", "Library", "|", "Sqlanywhere", "|",
+                                        "Printer Setup", "|", "Layer", "Cascade", "Vertical", "Horizontal", "|",
+                                        "Help", "About", "|", "Exit System"}));
+    EXPECT_EQ(frame->mainWindow()->toolBarArea(frame->frameBar()), Qt::TopToolBarArea);
+}
+
+TEST(Startup, DefaultReportsAreAppendedWhileTheFirstHasNoTitle) {
+    Program run;
+    run.dir.write("default.txt", "[UserReport1]\nTitle=Scripts only\r\nScriptList=yes\n");
+    run.start();
+    std::string expected = newSettings() + "[UserReport1]\r\nTitle=Scripts only\r\nScriptList=yes\r\n";
+    EXPECT_EQ(run.dir.read("vx.ini"), expected);
+    run.stop();
+    std::string afterFirstRun = run.dir.read("vx.ini");
+    run.start();
+    EXPECT_EQ(run.dir.read("vx.ini"), afterFirstRun) << "a title is there: nothing appended, nothing created";
+}
+
+TEST(Startup, DefaultsWithoutATitleAreAppendedAtEveryStart) {
+    Program run;
+    run.dir.write("vx.ini", "[System]\r\ncompany name=ACME\r\n");
+    run.dir.write("default.txt", "; no title here\r\n");
+    run.start();
+    EXPECT_EQ(run.dir.read("vx.ini"), "[System]\r\ncompany name=ACME\r\n; no title here\r\n");
+    EXPECT_EQ(run.app().company_name, "ACME");
+    run.restart();
+    std::string ini = run.dir.read("vx.ini");
+    size_t first = ini.find("; no title here\r\n");
+    EXPECT_NE(ini.find("; no title here\r\n", first + 1), std::string::npos) << ini;
+}
+
+TEST(Startup, HelpFileAndFailedEnvironment) {
+    {
+        Program run;
+        run.dir.write("vx.hlp", "help");
+        run.start();
+        EXPECT_EQ(run.app().sys_help, run.cwd() + "\\vx.hlp");
+    }
+    {
+        Program run;
+        run.script.failEnvironment();
+        run.start();
+        EXPECT_EQ(run.app().sys_path, ".");
+        EXPECT_EQ(run.app().sys_ini, "vx.ini");
+        EXPECT_EQ(run.dir.read("vx.ini"), newSettings()) << "the bare name is the current folder's file";
+    }
+}
+
+TEST(Startup, PbIniIsTheConfiguredFileOrTheWindowsFallback) {
+    struct Case {
+        bool configured, fallback;
+        const char *expected;
+    } cases[] = {{true, true, "d:\\pb\\pb.ini"}, {false, true, "c:\\windows\\pb.ini"}, {false, false, "d:\\pb\\pb.ini"}};
+    for (auto c : cases) {
+        Program run;
+        std::filesystem::create_directories(run.dir.path() / "c" / "WINDOWS");
+        std::filesystem::create_directories(run.dir.path() / "d" / "pb");
+        rt::setDriveMapping('c', run.dir.path() / "c");
+        rt::setDriveMapping('d', run.dir.path() / "d");
+        if (c.configured) run.dir.write("d/pb/PB.INI", "[Application]\r\n");
+        if (c.fallback) run.dir.write("c/WINDOWS/pb.ini", "[Application]\r\n");
+        run.dir.write("vx.ini", "[System]\r\npb.ini=d:\\pb\\pb.ini\r\n");
+        run.start();
+        EXPECT_EQ(run.app().pb_ini, c.expected);
+    }
+}
+
+TEST(Startup, DamagedSettingsStartWithDefaultsAndKeepTheirBytes) {
+    Program run;
+    using namespace std::string_literals;
+    std::string damaged = "\x00\xff\xfe[Sys\r\n===\r\n[System]\r\nCompany Name=ACME\r\nfile1=no separator\r\n"
+                          "file2=c:\\x.pbl;w_gone;;\r\n[toolbar]\r\nframebar=sideways\r\n\x01\x02"s;
+    run.dir.write("vx.ini", damaged);
+    run.start();
+    ASSERT_TRUE(rt::IsValid(run.frame()));
+    EXPECT_EQ(run.app().company_name, "ACME");
+    EXPECT_TRUE(run.frame()->ToolbarVisible()) << "an unknown word leaves the toolbar at the top";
+    EXPECT_EQ(run.item("mm_last1")->Text(), "&1. c:\\x.pbl") << "the entry whose class is gone still shows";
+    // Choosing it opens nothing and says "ready".
+    run.item("mm_last1")->click();
+    EXPECT_EQ(run.frame()->GetActiveSheet(), nullptr);
+    EXPECT_EQ(run.frame()->MicroHelp(), "ready");
+    run.stop();
+    std::string after = run.dir.read("vx.ini");
+    EXPECT_EQ(after.substr(0, 17), damaged.substr(0, 17)) << "the damaged lines stay as they were";
+    EXPECT_EQ(rt::ProfileString(run.dir.file("vx.ini"), "system", "company name", ""), "ACME");
+}
+
+TEST(Shutdown, ExitAsksThenTheFrameSavesListAndToolbar) {
+    Program run;
+    run.start();
+    run.app().inv_lastwindow.of_openwithparm("w_library", "c:\\a.pbl", "c:\\a.pbl");
+    run.app().inv_lastwindow.of_openwithparm("w_library", "c:\\b.pbl", "c:\\b.pbl");
+    run.app().settoolbar(run.frame(), "left");
+
+    run.script.answer(2); // No
+    run.item("mm_exit")->click();
+    ASSERT_TRUE(rt::IsValid(run.frame()));
+    auto asked = run.script.recordsOf("messagebox");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, "Vexholmtract");
+    EXPECT_EQ(asked[0].text, "Are you sure to exit this system?");
+
+    trace().clear();
+    run.script.answer(1); // Yes
+    run.item("mm_exit")->click();
+    EXPECT_FALSE(rt::IsValid(run.frame()));
+    EXPECT_EQ(trace(), (std::vector<std::string>{"w_library.close c:\\b.pbl", "w_library.close c:\\a.pbl"}));
+    std::string ini = run.dir.file("vx.ini");
+    EXPECT_EQ(rt::ProfileString(ini, "system", "file1", ""), "c:\\b.pbl;w_library;;");
+    EXPECT_EQ(rt::ProfileString(ini, "system", "file2", ""), "c:\\a.pbl;w_library;;");
+    EXPECT_EQ(rt::ProfileString(ini, "toolbar", "framebar", ""), "left");
+    EXPECT_EQ(rt::ProfileString(ini, "toolbar", "showtips", ""), "yes");
+
+    run.app().app_close(); // the second time: the frame is gone
+    // The close step ends app and func; sqlca and the platform's objects
+    // last until the destroy step.
+    run.application->close();
+    EXPECT_EQ(vx::app, nullptr);
+    EXPECT_EQ(vx::func, nullptr);
+    EXPECT_NE(vx::sqlca, nullptr);
+    EXPECT_NE(rt::message, nullptr);
+    run.application->destroy();
+    EXPECT_EQ(vx::sqlca, nullptr);
+    EXPECT_EQ(rt::message, nullptr);
+    EXPECT_EQ(rt::error, nullptr);
+    run.stop();
+
+    // The next start shows them again.
+    run.start();
+    EXPECT_EQ(run.item("mm_last1")->Text(), "&1. c:\\b.pbl");
+    EXPECT_EQ(run.item("mm_last2")->Text(), "&2. c:\\a.pbl");
+    EXPECT_TRUE(run.item("mm_last")->Visible());
+    EXPECT_FALSE(run.item("mm_last3")->Visible());
+    EXPECT_EQ(run.frame()->toolbarAlignment(), rt::ToolbarAlignment::AlignAtLeft);
+}
+
+TEST(Shutdown, ClosingTheFrameDirectlyAsksNothingAndSaves) {
+    Program run;
+    run.start();
+    run.app().settoolbar(run.frame(), "none");
+    rt::Close(run.frame());
+    EXPECT_TRUE(run.script.recordsOf("messagebox").empty());
+    EXPECT_EQ(rt::ProfileString(run.dir.file("vx.ini"), "toolbar", "framebar", ""), "none");
+    run.restart();
+    EXPECT_FALSE(run.frame()->ToolbarVisible());
+    EXPECT_FALSE(run.frame()->frameBar()->isVisibleTo(run.frame()->mainWindow()));
+}
+
+} // namespace
