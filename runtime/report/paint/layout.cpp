@@ -7,6 +7,25 @@
 
 namespace rt::paint {
 
+namespace {
+
+void sign(DataWindow &dw, std::uint64_t &h, int depth) {
+    h = (h ^ dw.contentVersion()) * 1099511628211ULL;
+    h = (h ^ reinterpret_cast<std::uintptr_t>(dw.object())) * 1099511628211ULL;
+    if (!dw.object() || depth > 8) return;
+    for (const auto &o : dw.object()->objects())
+        if (o->kind == "report" && !o->name.empty())
+            if (DataWindow *child = dw.GetChild(o->name)) sign(*child, h, depth + 1);
+}
+
+} // namespace
+
+std::uint64_t reportSignature(DataWindow &dw) {
+    std::uint64_t h = 14695981039346656037ULL;
+    sign(dw, h, 0);
+    return h;
+}
+
 ReportLayout::ReportLayout() = default;
 ReportLayout::~ReportLayout() = default;
 

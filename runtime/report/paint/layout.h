@@ -17,6 +17,7 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,10 @@ struct ReportPart {
     double width = 0;  // the layout's own width
     ReportStyle style;
 };
+
+// A number that changes whenever a report or one of its nested reports
+// changes in what the drawing shows (layout, properties, rows).
+std::uint64_t reportSignature(DataWindow &dw);
 
 class ReportLayout {
 public:

@@ -9,15 +9,15 @@
 
 namespace rt::paint {
 
-ReportPainter::ReportPainter(DataWindow &dw) : dw_(dw) {
-    listener_ = dw_.addListener([this] { dirty_ = true; });
-}
+ReportPainter::ReportPainter(DataWindow &dw) : dw_(dw) {}
 
-ReportPainter::~ReportPainter() { dw_.removeListener(listener_); }
+ReportPainter::~ReportPainter() = default;
 
 const ReportLayout &ReportPainter::layout() {
-    if (dirty_ || !layout_.built()) {
+    const std::uint64_t signature = reportSignature(dw_);
+    if (dirty_ || !layout_.built() || signature != signature_) {
         dirty_ = false;
+        signature_ = signature;
         layout_.build(dw_, true);
     }
     return layout_;

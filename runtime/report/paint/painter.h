@@ -3,7 +3,7 @@
 // report, called by the preview, the PDF writer and the printer alike; only
 // the device and the scale differ.
 //
-//   ReportPainter painter(dw);            // follows dw's changes (listener)
+//   ReportPainter painter(dw);            // follows dw's changes
 //   int n = painter.pageCount();          // paginates once per change
 //   painter.paintPage(3, qpainter);       // qpainter in dots (1/1200 inch),
 //                                         // origin at the paper's top-left
@@ -25,6 +25,7 @@ namespace rt::paint {
 
 class ReportPainter {
 public:
+    // Lays the report out again whenever its signature (layout.h) changed.
     explicit ReportPainter(DataWindow &dw);
     ~ReportPainter();
     ReportPainter(const ReportPainter &) = delete;
@@ -43,7 +44,7 @@ private:
     DataWindow &dw_;
     ReportLayout layout_;
     bool dirty_ = true;
-    int listener_ = 0;
+    std::uint64_t signature_ = 0;
 };
 
 } // namespace rt::paint
