@@ -7,7 +7,7 @@
 namespace rt {
 
 DataWindowControl::DataWindowControl(Window *parent, std::string name)
-    : Control(parent, std::move(name), new DataWindowView(*this)) {
+    : DataWindow(), Control(parent, std::move(name), new DataWindowView(*this)) {
     installReportDialogs();
     DataWindowView *v = view();
     auto send = [this](const char *event) {

@@ -20,8 +20,9 @@ namespace rt {
 
 class DataWindowView;
 
-// No Q_OBJECT: it adds no signals, and moc need not read the engine's headers.
-class DataWindowControl : public Control, public DataWindow {
+// The DataWindow comes first: the view is made over it. No Q_OBJECT: it adds
+// no signals, and moc need not read the engine's headers.
+class DataWindowControl : public DataWindow, public Control {
 public:
     DataWindowControl(Window *parent, std::string name);
     ~DataWindowControl() override;

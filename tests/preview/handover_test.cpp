@@ -1,0 +1,80 @@
+// The preview hand-over and the preview sheet: each call a sheet of its own
+// with the print frame, its texts set, the nested layout, the sheet's
+// resize and its right-button pop-up.
+#include "tests/preview/preview_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using previewtest::Preview;
+
+TEST(Handover, EachCallOpensItsOwnSheetWithThePrintFrame) {
+    Preview p;
+    p.app().company_name = "Acme \"Tools\"";
+    rt::DataWindow *list = p.app().previewstdreport("Library - c:\\apps\\sales.pbl", "d_list");
+    rt::DataWindowControl *plain = p.app().previewreport("Outline of Entry w_main");
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(plain, nullptr);
+    auto *frameDw = dynamic_cast<rt::DataWindowControl *>(list->parent());
+    ASSERT_NE(frameDw, nullptr);
+    EXPECT_NE(frameDw, plain);
+    EXPECT_EQ(Preview::sheetOf(frameDw)->Title(), "Library - c:\\apps\\sales.pbl");
+    EXPECT_EQ(Preview::sheetOf(plain)->Title(), "Outline of Entry w_main");
+    EXPECT_EQ(Preview::sheetOf(plain)->Tag, "Preview Report");
+    // The standard frame's texts: the title, the company (quotes and all) and the product.
+    EXPECT_EQ(frameDw->Describe("report_name.text company_name.text sys_name.text"),
+              "Library - c:\\apps\\sales.pbl\nAcme \"Tools\"\nVexholmtract");
+    EXPECT_EQ(list->DataObject(), "d_list");
+    EXPECT_EQ(frameDw->GetChild("REPORT"), list);
+    // previewreport leaves the frame as designed, in page view from the start.
+    EXPECT_EQ(plain->DataObject(), "d_std_report");
+    EXPECT_EQ(plain->Describe("report_name.text company_name.text sys_name.text report.dataobject"),
+              "Report Name\nCompany Name\nApplication Name\nd_dummy");
+    EXPECT_EQ(plain->Describe("datawindow.print.preview"), "yes");
+    EXPECT_TRUE(Preview::menuOf(plain)->item("ms_preview")->Checked());
+    // Each menu acts on its own sheet's report.
+    EXPECT_EQ(Preview::menuOf(plain)->i_dw, plain);
+    EXPECT_EQ(Preview::menuOf(frameDw)->i_dw, frameDw);
+    // The layout form sets the whole layout.
+    rt::DataWindowControl *own = p.app().previewreport("", "d_three");
+    EXPECT_EQ(own->DataObject(), "d_three");
+    EXPECT_EQ(Preview::sheetOf(own)->Title(), "");
+}
+
+TEST(Handover, WithoutAFrameThereIsNoSheetToWorkOn) {
+    vx::u_application app;
+    EXPECT_THROW(app.previewreport("x"), rt::RuntimeError);
+}
+
+TEST(PreviewSheet, PlaceholderFramePrintsAsOnePageWithItsTexts) {
+    Preview p;
+    vxtest::Scratch out;
+    rt::DataWindowControl *dw = p.app().previewreport("x");
+    ASSERT_EQ(dw->Modify("datawindow.print.filename=" + rt::syntax::quote(out.file("frame.pdf"))), "");
+    ASSERT_EQ(dw->Print(false), 1);
+    std::string text = paintfx::pdfText(out.file("frame.pdf"));
+    for (const char *t : {"Report Name", "Company Name", "Application Name", "Printed on", "Dummy", "Page 1 of 1"})
+        EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text;
+}
+
+TEST(PreviewSheet, ReportFillsTheSheetAndTheRightButtonPopsUpTheReportMenu) {
+    Preview p;
+    rt::DataWindowControl *dw = p.app().previewreport("x");
+    vx::w_preview *sheet = Preview::sheetOf(dw);
+    for (auto size : {std::pair{3000L, 2000L}, std::pair{200L, 100L}}) {
+        sheet->host()->resize(rt::UnitsToPixelsX(size.first), rt::UnitsToPixelsY(size.second));
+        shelltest::settle();
+        EXPECT_EQ(dw->Width(), sheet->WorkSpaceWidth());
+        EXPECT_EQ(dw->Height(), sheet->WorkSpaceHeight());
+    }
+    // Chosen from the pop-up, a command acts as from the menu bar.
+    p.script.choose("ms_zoom1");
+    dw->TriggerEvent("rbuttondown");
+    auto popups = p.script.recordsOf("popup");
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0].title, "ms_report");
+    EXPECT_EQ(dw->Describe("datawindow.print.preview.zoom"), "30");
+}
+
+} // namespace
