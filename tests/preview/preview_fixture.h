@@ -6,6 +6,7 @@
 #include "preview/m_preview.h"
 #include "preview/w_preview.h"
 #include "runtime/report/loader.h"
+#include "runtime/report/paint/painter.h"
 #include "runtime/report/view/control.h"
 #include "runtime/report/view/view.h"
 #include "tests/runtime/report/paint/paint_fixtures.h"

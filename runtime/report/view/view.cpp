@@ -97,7 +97,10 @@ double DataWindowView::scale() const {
 
 int DataWindowView::rulerSize() const { return preview_ && rulers_ ? kRuler : 0; }
 
-int DataWindowView::pageCount() { return preview_ ? painter_->pageCount() : 1; }
+int DataWindowView::pageCount() {
+    readProperties();
+    return preview_ ? painter_->pageCount() : 1;
+}
 
 QRectF DataWindowView::pageRect(int page) {
     const QSizeF paper = painter_->pageSize() * scale();
@@ -108,6 +111,7 @@ QRectF DataWindowView::pageRect(int page) {
 }
 
 void DataWindowView::updateScrollBars() {
+    readProperties();
     QSize view = viewport()->size();
     double width = 0, height = 0;
     if (preview_) {
