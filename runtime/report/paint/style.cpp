@@ -7,6 +7,8 @@
 #include "runtime/text/strings.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 namespace rt::paint {
 
@@ -144,6 +147,8 @@ ObjectStyle styleOf(const ReportObject &o, const Units &units) {
     s.originalSize = propertyFlag(o.props.get("originalsize"));
     QFontMetricsF fm(s.font);
     s.wrap = s.box.height() >= 1.8 * fm.lineSpacing();
+    s.ascent = fm.ascent();
+    s.widest = fm.maxWidth();
     s.dynamicVisible = isDynamic(o, "visible");
     s.dynamicFont = isDynamic(o, "font.face") || isDynamic(o, "font.height") || isDynamic(o, "font.weight") ||
                     isDynamic(o, "font.italic") || isDynamic(o, "font.underline") ||
@@ -240,6 +245,58 @@ const QImage *bitmapImage(const std::string &name) {
     }
     auto [pos, ok] = cache.emplace(name, std::move(img));
     return pos->second.isNull() ? nullptr : &pos->second;
+}
+
+const QRawFont &rawFont(const QFont &font) {
+    static std::unordered_map<QString, QRawFont> cache;
+    const QString key = font.key();
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.emplace(key, QRawFont::fromFont(font)).first;
+    return it->second;
+}
+
+// One line of text that fits its box is drawn as glyphs at its baseline,
+// without the shaping, layout pass and clip that a text in a rectangle
+// costs: reports are mostly such lines. Glyphs advance by their widths
+// alone, as the platform's text output does. A text with a character the
+// font lacks (which another font must supply) takes the full path.
+void drawText(QPainter &p, const ObjectStyle &s, const Resolved &r, const QRectF &box, const QString &text) {
+    const bool multi = s.wrap || s.autosize;
+    const bool plain = !text.contains(QLatin1Char('\n')) && r.alignment != 3 && !r.font.underline() &&
+                       !r.font.strikeOut() && s.ascent <= box.height() + 1;
+    if (plain) {
+        const QRawFont &raw = rawFont(r.font);
+        if (raw.isValid()) {
+            QList<quint32> glyphs = raw.glyphIndexesForString(text);
+            bool complete = !glyphs.isEmpty();
+            for (quint32 g : glyphs)
+                if (g == 0) {
+                    complete = false;
+                    break;
+                }
+            if (complete) {
+                QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+                QList<QPointF> positions(advances.size());
+                double x = 0;
+                for (qsizetype i = 0; i < advances.size(); ++i) {
+                    positions[i] = QPointF(x, 0);
+                    x += advances[i].x();
+                }
+                if (x <= box.width()) {
+                    double left = box.left();
+                    if (r.alignment == 1) left = box.right() - x;
+                    if (r.alignment == 2) left = box.left() + (box.width() - x) / 2;
+                    QGlyphRun run;
+                    run.setRawFont(raw);
+                    run.setGlyphIndexes(glyphs);
+                    run.setPositions(positions);
+                    p.drawGlyphRun(QPointF(left, box.top() + raw.ascent()), run);
+                    return;
+                }
+            }
+        }
+    }
+    p.drawText(box, textFlags(r.alignment, multi), text);
 }
 
 void drawBorder(QPainter &p, const QRectF &r, int border) {
@@ -450,7 +507,7 @@ void drawBand(QPainter &p, DataWindow &dw, const ReportStyle &style, const BandS
                 if (!text.isEmpty()) {
                     p.setFont(r.font);
                     p.setPen(textColor);
-                    p.drawText(box, textFlags(r.alignment, s.wrap || s.autosize), text);
+                    drawText(p, s, r, box, text);
                 }
             }
             drawBorder(p, box, r.border);

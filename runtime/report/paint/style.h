@@ -51,6 +51,7 @@ struct ObjectStyle {
     bool autosize = false;
     bool sparse = false;  // a repeated value is left out (the layout's sparse list)
     bool wrap = false;  // the box holds two lines or more: long text wraps inside it
+    double ascent = 0, widest = 0;  // of the font: the baseline, and the widest character
     bool checkbox = false;
     std::string checkOn, checkText;
     QPen pen;
