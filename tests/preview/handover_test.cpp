@@ -78,3 +78,30 @@ TEST(PreviewSheet, ReportFillsTheSheetAndTheRightButtonPopsUpTheReportMenu) {
 }
 
 } // namespace
+
+namespace {
+
+// A list of several hundred rows in the frame, as a person sees it: white
+// pages on the grey preview, the first page at the top. VX_SCREENSHOT names
+// a PNG file to keep the picture in.
+TEST(PreviewSheet, ShowsPagesInTheFrame) {
+    previewtest::Preview p;
+    rt::DataWindow *list = p.app().previewstdreport("Library - c:\\apps\\sales.pbl", "d_list");
+    list->ImportString(previewtest::rows(400));
+    auto *dw = dynamic_cast<rt::DataWindowControl *>(list->parent());
+    p.frame()->host()->resize(1100, 800);
+    shelltest::settle();
+    vx::m_preview *m = previewtest::Preview::menuOf(dw);
+    m->item("ms_rulers")->click();
+    m->item("ms_zoom2")->click();
+    shelltest::settle();
+    QImage shot = p.frame()->host()->grab().toImage();
+    if (const char *keep = std::getenv("VX_SCREENSHOT")) shot.save(keep);
+    QImage view = dw->view()->viewport()->grab().toImage();
+    // The page in the middle, grey beside it.
+    EXPECT_EQ(view.pixelColor(view.width() / 2, view.height() - 5), QColor(Qt::white));
+    EXPECT_EQ(view.pixelColor(view.width() - 3, view.height() / 2), QColor(0x80, 0x80, 0x80));
+    EXPECT_GT(dw->view()->pageCount(), 5);
+}
+
+} // namespace
