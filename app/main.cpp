@@ -14,6 +14,7 @@
 #include <QApplication>
 
 #include <cctype>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -44,6 +45,9 @@ void applyEnvironment() {
 
 int main(int argc, char **argv) {
     QApplication qapp(argc, argv);
+    // Qt takes the user's locale for the C library too; numbers read and
+    // written by the engine and the drivers stay in the C form.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName("Vexholmtract");
     QApplication::setWindowIcon(rt::stockIcon("Library!"));
     applyEnvironment();

@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace rt {
 
 namespace {
@@ -92,7 +94,9 @@ long DataWindow::ImportString(std::string_view text) {
         return -1;
     }
     auto &primary = store_->primary;
-    primary.reserve(primary.size() + rows.size());
+    // Grow geometrically: imports of one row at a time stay linear.
+    if (primary.capacity() < primary.size() + rows.size())
+        primary.reserve(std::max(primary.size() + rows.size(), 2 * primary.capacity()));
     for (auto &r : rows) primary.push_back(std::move(r));
     if (currentRow_ == 0) currentRow_ = 1;
     store_->touch();
