@@ -105,3 +105,35 @@ TEST(PreviewSheet, ShowsPagesInTheFrame) {
 }
 
 } // namespace
+
+namespace {
+
+// The outline report of a window entry, as the outline engine fills it:
+// every nested report in its place, one after the other, across the pages.
+TEST(PreviewSheet, OutlineReportPrintsItsNestedReportsInOrder) {
+    previewtest::Preview p;
+    vxtest::Scratch out;
+    rt::DataWindowControl *dw = p.app().previewreport("Outline of Entry w_main", "d_win_outline");
+    ASSERT_EQ(dw->DataObject(), "d_win_outline");
+    dw->GetChild("control")->ImportString("CommandButton\tcb_ok\tOK button\nDataWindow\tdw_1\t\n");
+    dw->GetChild("variable")->ImportString("I\tinteger ii_count\n");
+    std::string lines;
+    for (int i = 1; i <= 120; ++i) lines += "w_main\tE\topen\tli_count = li_count + " + std::to_string(i) + "\n";
+    dw->GetChild("details")->ImportString(lines);
+    ASSERT_EQ(dw->Modify("datawindow.print.filename=" + rt::syntax::quote(out.file("outline.pdf"))), "");
+    ASSERT_EQ(dw->Print(false), 1);
+    if (const char *keep = std::getenv("VX_KEEP_PDF")) std::filesystem::copy_file(out.file("outline.pdf"), keep, std::filesystem::copy_options::overwrite_existing);
+    const std::string text = paintfx::pdfText(out.file("outline.pdf"));
+    size_t controls = text.find("cb_ok"), variable = text.find("ii_count"), first = text.find("li_count + 1\n"),
+           last = text.find("li_count + 120");
+    ASSERT_NE(controls, std::string::npos) << text;
+    ASSERT_NE(variable, std::string::npos);
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_LT(controls, variable);
+    EXPECT_LT(variable, first);
+    EXPECT_LT(first, last);
+    EXPECT_GE(paintfx::pdfPages(out.file("outline.pdf")), 2);
+}
+
+} // namespace
