@@ -1,10 +1,9 @@
 #include "dictionary/w_sqlanywhere.h"
 
 #include "core/appservice.h"
-#include "dictionary/grid_control.h"
 #include "dictionary/list_popup.h"
 #include "dictionary/m_sqlanywhere.h"
-#include "dictionary/preview_handover.h"
+#include "runtime/report/view/control.h"
 #include "runtime/sql/embedded.h"
 #include "runtime/text/format.h"
 #include "runtime/text/strings.h"
@@ -84,9 +83,10 @@ w_sqlanywhere::w_sqlanywhere() : w_sheet("w_sqlanywhere") {
     lb_table->list()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     place(lb_table, 23, 537, 700, 677);
 
-    dw_column = new DataWindowControl(this, "dw_column");
+    dw_column = new rt::DataWindowControl(this, "dw_column");
     place(dw_column, 746, 13, 1962, 633);
-    dw_column->dw().DataObject("d_sqlanywhere");
+    dw_column->setBorderStyle(5);
+    dw_column->DataObject("d_sqlanywhere");
 
     cbx_showview = new rt::CheckBox(this, "cbx_showview", "Show view");
     place(cbx_showview, 19, 449, 577, 77);
@@ -110,11 +110,11 @@ w_sqlanywhere::w_sqlanywhere() : w_sheet("w_sqlanywhere") {
     on("ue_print", [this] { printReport("d_sqlanywhere"); });
     on("ue_printtable1", [this] { printReport("d_sqlanywhere_table1"); });
     on("ue_printtable2", [this] { printReport("d_sqlanywhere_table2"); });
-    on("ue_saveas", [this] { dw_column->dw().SaveAs(); });
+    on("ue_saveas", [this] { dw_column->SaveAs(); });
 
     lb_owner->on("selectionchanged", [this] { PostEvent("ue_tablelist"); });
     cbx_showview->on("clicked", [this] { PostEvent("ue_tablelist"); });
-    lb_table->on("selectionchanged", [this] { wf_retrieve(dw_column->dw()); });
+    lb_table->on("selectionchanged", [this] { wf_retrieve(*dw_column); });
 
     for (rt::ListBox *lb : {lb_owner, lb_table})
         lb->on("rbuttondown", [lb] {
@@ -130,7 +130,7 @@ w_sqlanywhere::w_sqlanywhere() : w_sheet("w_sqlanywhere") {
 
 w_sqlanywhere::~w_sqlanywhere() {
     // The grid outlives the transaction by a moment while the sheet goes.
-    if (dw_column) dw_column->dw().SetTransObject(nullptr);
+    if (dw_column) dw_column->SetTransObject(nullptr);
 }
 
 void w_sqlanywhere::open() {
@@ -155,7 +155,7 @@ void w_sqlanywhere::open() {
         lb_owner->SetState(index, true);
         PostEvent("ue_tablelist");
     }
-    dw_column->dw().SetTransObject(itran.get());
+    dw_column->SetTransObject(itran.get());
 }
 
 void w_sqlanywhere::tablelist() {
@@ -201,7 +201,8 @@ int w_sqlanywhere::wf_retrieve(rt::transaction &a_tran, rt::DataWindow &a_dw) {
 }
 
 void w_sqlanywhere::printReport(const char *layout) {
-    rt::DataWindow *dwc = previewstdreport(kReportTitle, layout);
+    if (!app) return;
+    rt::DataWindow *dwc = app->previewstdreport(kReportTitle, layout);
     if (dwc && itran) wf_retrieve(*itran, *dwc);
 }
 

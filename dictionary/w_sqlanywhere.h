@@ -20,13 +20,12 @@
 namespace rt {
 class CheckBox;
 class DataWindow;
+class DataWindowControl;
 class ListBox;
 class StaticText;
 } // namespace rt
 
 namespace vx {
-
-class DataWindowControl;
 
 class w_sqlanywhere : public w_sheet {
     Q_OBJECT
@@ -47,7 +46,7 @@ public:
     rt::ListBox *lb_owner = nullptr;
     rt::StaticText *st_1 = nullptr;
     rt::ListBox *lb_table = nullptr;
-    DataWindowControl *dw_column = nullptr;
+    rt::DataWindowControl *dw_column = nullptr;
     rt::CheckBox *cbx_showview = nullptr;
 
     // The sheet's own transaction, created by the open event.

@@ -4,9 +4,9 @@
 // modelled catalogue of the test server (one server for the program).
 #include "core/application.h"
 #include "core/appservice.h"
-#include "dictionary/grid_control.h"
 #include "dictionary/w_sqlanywhere.h"
 #include "runtime/report/datawindow.h"
+#include "runtime/report/view/control.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/frame.h"
@@ -86,7 +86,6 @@ protected:
     }
     void TearDown() override {
         vx::w_sqlanywhere::setConnectParm(std::nullopt);
-        rt::DataWindow::setDialogs({});
         if (application) {
             application->close();
             application->destroy();

@@ -34,8 +34,8 @@ TEST_F(DictionarySheet, OpensConnectedWithTheOwnersAndTheBaseTablesOfDba) {
     // Unlisted is not registered.
     EXPECT_EQ(items(*sheet->lb_table), (Texts{"dba.customer", "dba.nocols", "dba.orders"}));
     EXPECT_TRUE(selected(*sheet->lb_table).empty());
-    EXPECT_EQ(sheet->dw_column->dw().DataObject(), "d_sqlanywhere");
-    EXPECT_EQ(sheet->dw_column->dw().RowCount(), 0);
+    EXPECT_EQ(sheet->dw_column->DataObject(), "d_sqlanywhere");
+    EXPECT_EQ(sheet->dw_column->RowCount(), 0);
     EXPECT_EQ(status(), "ready");
 }
 
@@ -43,7 +43,7 @@ TEST_F(DictionarySheet, OwnerSelectionAndShowViewRebuildTheTableList) {
     vx::w_sqlanywhere *sheet = openSheet();
     ASSERT_NE(sheet, nullptr);
     click(*sheet->lb_table, "dba.orders");
-    ASSERT_EQ(sheet->dw_column->dw().RowCount(), 4);
+    ASSERT_EQ(sheet->dw_column->RowCount(), 4);
 
     // The rebuild is posted: the list changes once the click has been handled.
     click(*sheet->lb_owner, "O'Brien");
@@ -52,7 +52,7 @@ TEST_F(DictionarySheet, OwnerSelectionAndShowViewRebuildTheTableList) {
     EXPECT_EQ(items(*sheet->lb_table), (Texts{"dba.customer", "dba.nocols", "dba.orders", "o'brien.bob's"}));
     // Nothing is selected after a rebuild, and the grid keeps its rows.
     EXPECT_TRUE(selected(*sheet->lb_table).empty());
-    EXPECT_EQ(sheet->dw_column->dw().RowCount(), 4);
+    EXPECT_EQ(sheet->dw_column->RowCount(), 4);
 
     sheet->cbx_showview->click();
     settle();
@@ -73,7 +73,7 @@ TEST_F(DictionarySheet, TableSelectionRetrievesOrEmptiesTheGrid) {
     ASSERT_NE(sheet, nullptr);
     click(*sheet->lb_owner, "O'Brien");
     settle();
-    rt::DataWindow &grid = sheet->dw_column->dw();
+    rt::DataWindow &grid = (*sheet->dw_column);
 
     click(*sheet->lb_table, "o'brien.bob's");
     EXPECT_EQ(grid.RowCount(), 1);
@@ -109,7 +109,7 @@ TEST_F(DictionarySheet, ListPopupsSelectOrClearEveryItemOfTheListPressed) {
 
     script.choose("mp_selectallitem");
     press(*sheet->lb_table);
-    EXPECT_EQ(sheet->dw_column->dw().RowCount(), 11);
+    EXPECT_EQ(sheet->dw_column->RowCount(), 11);
     EXPECT_EQ(status(), "11 rows retrieved.");
     // The owner list was not touched by the table list's pop-up.
     EXPECT_EQ(selected(*sheet->lb_owner).size(), 4u);
@@ -122,7 +122,7 @@ TEST_F(DictionarySheet, ListPopupsSelectOrClearEveryItemOfTheListPressed) {
     script.choose("mp_unselectallitem");
     press(*sheet->lb_table);
     EXPECT_TRUE(selected(*sheet->lb_table).empty());
-    EXPECT_EQ(sheet->dw_column->dw().RowCount(), 0);
+    EXPECT_EQ(sheet->dw_column->RowCount(), 0);
     EXPECT_EQ(status(), "0 rows retrieved.");
     EXPECT_EQ(script.recordsOf("popup").size(), 4u);
 }
@@ -238,7 +238,7 @@ TEST_F(DictionaryConnect, NamesInTheSystemCodePageListAndRetrieve) {
         settle();
         EXPECT_NE(sheet->lb_table->FindItem(table, 0), 0) << rt::toUtf8(sheet->lb_table->Text(1));
         click(*sheet->lb_table, rt::toQString(table).toStdString());
-        rt::DataWindow &grid = sheet->dw_column->dw();
+        rt::DataWindow &grid = (*sheet->dw_column);
         ASSERT_EQ(grid.RowCount(), 1);
         EXPECT_EQ(grid.GetItemString(1, "column_name"), rt::fromUtf8(c.columnUtf8));
         EXPECT_EQ(grid.GetItemString(1, "comment"), rt::fromUtf8(c.commentUtf8));
@@ -263,7 +263,7 @@ TEST_F(DictionaryConnect, AFailingRetrievalIsShownAndTheCountStays) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].title, "DataWindow Error");
     EXPECT_NE(shown[0].text.find("pbcatcol"), std::string::npos) << shown[0].text;
-    EXPECT_EQ(sheet->dw_column->dw().RowCount(), 0);
+    EXPECT_EQ(sheet->dw_column->RowCount(), 0);
     EXPECT_EQ(status(), "0 rows retrieved.");
     // The sheet stays connected and goes on working.
     click(*sheet->lb_table, "dba.customer", false);
