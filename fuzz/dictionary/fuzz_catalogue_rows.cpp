@@ -2,13 +2,18 @@
 // the rows a database answers are imported (TAB fields, one row per line),
 // sorted and grouped; every object's text, the bold key column and the
 // suppressed Table cell are worked out for every row, as the grid and the
-// reports show them; the rows are saved as text; and the table list's item
-// text is made from the first two fields. The first byte picks the layout and
-// the code page.
+// reports show them; the pages are laid out and the first and last drawn;
+// the rows are saved as text; and the table list's item text is made from
+// the first two fields. The first byte picks the layout and the code page.
 #include "layouts/layouts.h"
 #include "runtime/report/datawindow.h"
+#include "runtime/report/paint/painter.h"
 #include "runtime/text/codepage.h"
 #include "runtime/text/strings.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +35,15 @@ rt::DataStore *layout(int which) {
 
 } // namespace
 
+// Fontconfig keeps its caches until the process ends; they are not ours.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size < 1 || size > 1 << 16) return 0;
     rt::setCodePage(data[0] & 0x80 ? "gbk" : "windows-1252");
@@ -48,6 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             ds->isRepeated("fullname", r);
         }
         ds->SaveAsString(rt::SaveAsType::Text, true);
+        rt::paint::ReportPainter painter(*ds);
+        const int pages = painter.pageCount();
+        QImage image(60, 85, QImage::Format_RGB32);
+        for (int page : {1, pages}) {
+            QPainter p(&image);
+            p.scale(60 / painter.pageSize().width(), 85 / painter.pageSize().height());
+            painter.paintPage(page, p);
+        }
     }
     auto tab = rows.find('\t');
     auto second = tab == std::string_view::npos ? tab : rows.find_first_of("\t\n", tab + 1);
