@@ -14,7 +14,6 @@
 #include "runtime/ui/registry.h"
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QListWidget>
 
 #include <algorithm>
