@@ -11,7 +11,6 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/frame.h"
 #include "runtime/ui/menu.h"
-#include "shell/m_frame.h"
 #include "layouts/layouts.h"
 #include "tests/dictionary/catalogue.h"
 #include "tests/support/scratch.h"
@@ -100,14 +99,14 @@ protected:
     rt::MdiFrame *frame() { return vx::app ? vx::app->iw_frame.data() : nullptr; }
     std::string status() { return frame()->MicroHelp(); }
 
-    // Opens the sheet as the frame menu's F6 command does, and lets its
-    // posted events run.
+    // Opens the sheet with the F6 command of the menu shown, lets its posted
+    // events run, and answers it, or null when it closed again.
     vx::w_sqlanywhere *openSheet() {
-        auto *menu = dynamic_cast<vx::m_frame *>(frame()->MenuID());
-        rt::Window *sheet = nullptr;
-        menu->mf_opensheet(sheet, "w_sqlanywhere");
+        rt::Window *before = frame()->GetActiveSheet();
+        frame()->shownMenu()->item("mm_sqlanywhere")->click();
         settle();
-        return rt::IsValid(sheet) ? dynamic_cast<vx::w_sqlanywhere *>(sheet) : nullptr;
+        rt::Window *active = frame()->GetActiveSheet();
+        return active != before ? dynamic_cast<vx::w_sqlanywhere *>(active) : nullptr;
     }
     std::vector<rt::UiScript::Record> boxes() { return script.recordsOf("messagebox"); }
 
