@@ -213,9 +213,13 @@ void w_outline::printList(std::string_view dataobject) {
 }
 
 long w_outline::secondsUsed(const rt::Time &start, const rt::Time &end) {
-    auto seconds = [](const rt::Time &t) { return t.hour * 3600L + t.minute * 60L + t.second; };
-    long used = seconds(end) - seconds(start);
-    return used < 0 ? used + 86400 : used;
+    constexpr long long kDay = 86'400'000'000LL;
+    auto micro = [](const rt::Time &t) {
+        return ((t.hour * 60LL + t.minute) * 60LL + t.second) * 1'000'000LL + t.microsecond;
+    };
+    long long used = micro(end) - micro(start);
+    if (used < 0) used += kDay;
+    return static_cast<long>(used / 1'000'000);
 }
 
 int w_outline::wf_printreport(std::string_view as_opt) {

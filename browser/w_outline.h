@@ -50,8 +50,8 @@ public:
     // multi-entry run or while another report runs.
     int wf_printreport(std::string_view as_opt);
 
-    // Number of whole seconds from `start` to `end`, times of one day; a
-    // run that passes midnight still counts forward.
+    // Whole seconds elapsed from `start` to `end`, two times of day; a run
+    // that passes midnight still counts forward.
     static long secondsUsed(const rt::Time &start, const rt::Time &end);
 
 protected:

@@ -61,7 +61,7 @@ public:
 // One report that reached the printer.
 struct Printed {
     std::string layout;
-    std::string entryName; // the text of the report's entry_name object
+    std::string reportName; // the text of the report's report_name object
     long rows = 0;         // rows of its nested report "details", or its own
 };
 
@@ -96,7 +96,7 @@ struct Program {
             if (whilePrinting) whilePrinting();
             Printed p;
             p.layout = dw.DataObject();
-            p.entryName = dw.Describe("entry_name.text");
+            p.reportName = dw.Describe("report_name.text");
             rt::DataWindow *details = dw.GetChild("details");
             p.rows = details ? details->RowCount() : dw.RowCount();
             printed.push_back(p);
