@@ -4,6 +4,7 @@
 #include "runtime/report/layout.h"
 #include "runtime/report/properties.h"
 #include "runtime/text/codepage.h"
+#include "runtime/text/strings.h"
 #include "runtime/ui/units.h"
 
 #include <QAbstractTableModel>
@@ -51,6 +52,7 @@ public:
             }
             std::stable_sort(columns_.begin(), columns_.end(),
                              [](const rt::ReportObject *a, const rt::ReportObject *b) { return a->x() < b->x(); });
+            sparse_ = o->sparse();
             for (const rt::ReportObject *c : columns_) {
                 std::string label;
                 for (const rt::ReportObject *h : heads) {
@@ -101,7 +103,7 @@ public:
         const rt::ReportObject &obj = *columns_[static_cast<size_t>(index.column())];
         switch (role) {
         case Qt::DisplayRole:
-            if (obj.kind == "column" && dw_.isRepeated(rt::ColumnRef(obj.name), row)) return QString();
+            if (suppressed(obj.name, row)) return QString();
             return rt::toQString(dw_.displayText(obj, row));
         case Qt::FontRole: {
             QFont f("Arial", 8);
@@ -110,6 +112,8 @@ public:
         }
         case Qt::BackgroundRole:
             if (dw_.IsSelected(row)) return QColor(0, 0, 128);
+            if (dw_.propertyValue(obj, "background.mode", row) == "0")
+                return colour(dw_.propertyValue(obj, "background.color", row));
             return {};
         case Qt::ForegroundRole:
             if (dw_.IsSelected(row)) return QColor(Qt::white);
@@ -119,7 +123,26 @@ public:
     }
 
 private:
+    // A column of the suppression list shows blank where it repeats the row
+    // above, unless a column before it in the list changed there.
+    bool suppressed(const std::string &name, long row) const {
+        for (const std::string &s : sparse_) {
+            if (!dw_.isRepeated(rt::ColumnRef(s), row)) return false;
+            if (rt::EqualsNoCase(s, name)) return true;
+        }
+        return false;
+    }
+
+    // A colour code: an RGB value with red in the low byte; the system
+    // colours (high byte set) are left to the style.
+    static QVariant colour(const std::string &code) {
+        long long v = rt::propertyNumber(code, -1);
+        if (v < 0 || v > 0xFFFFFF) return {};
+        return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
+    }
+
     rt::DataWindow &dw_;
+    std::vector<std::string> sparse_;
     std::vector<const rt::ReportObject *> columns_;
     std::vector<QString> headers_;
     std::vector<const rt::ReportObject *> summary_;

@@ -1,6 +1,7 @@
 #include "browser/w_application.h"
 
 #include "core/appservice.h"
+#include "core/pbini.h"
 #include "runtime/files/files.h"
 #include "runtime/profile/profile.h"
 #include "runtime/ui/dialogs.h"
@@ -18,11 +19,7 @@ w_application::w_application() : w_outline("w_application") {
         std::string missing;
         // Pieces are taken as written: a trailing ";" adds none, ";;" an
         // empty one (which does not exist).
-        std::string_view rest = list;
-        while (!rest.empty()) {
-            auto semi = rest.find(';');
-            std::string piece(rest.substr(0, semi));
-            rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
+        for (const std::string &piece : split_library_list(list)) {
             if (rt::FileExists(piece))
                 lb_pbl->AddItem(app_library_item(piece));
             else

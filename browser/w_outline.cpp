@@ -15,6 +15,7 @@
 #include "runtime/ui/frame.h"
 #include "runtime/ui/registry.h"
 
+#include <QListWidget>
 #include <QPointer>
 
 #include <algorithm>
@@ -63,6 +64,8 @@ w_outline::w_outline(std::string className) : w_sheet(std::move(className)) {
     plb_obj->setFont("Arial", 8);
     plb_obj->setMultiSelect(true);
     plb_obj->setExtendedSelect(true);
+    // Small pictures, so that the ten types fit the list's design height.
+    plb_obj->list()->setIconSize(QSize(13, 13));
     for (const char *p : kPictures) plb_obj->AddPicture(p);
     for (int i = 0; i < 10; ++i) plb_obj->AddItem(kTypes[i], i + 2);
 
