@@ -14,6 +14,8 @@
 
 namespace rt {
 class Application;
+class DataWindow;
+class DataWindowControl;
 class MdiFrame;
 class Window;
 } // namespace rt
@@ -73,6 +75,12 @@ public:
     std::int16_t settoolbar(rt::Window *a_win, std::string_view as_status);
     // The frame's status line; -1 before the frame exists.
     std::int16_t msg(std::string_view is_text);
+    // The preview hand-over (core/previewhandover.cpp): each call opens a new
+    // preview sheet and answers its report DataWindow, or the nested report
+    // "report" of the print frame for previewstdreport.
+    rt::DataWindowControl *previewreport(std::string_view as_title);
+    rt::DataWindowControl *previewreport(std::string_view as_title, std::string_view as_dataobject);
+    rt::DataWindow *previewstdreport(std::string_view as_title, std::string_view as_dataobject);
     // Reads section "toolbar" into the attributes and the application
     // object's switches; -1 when the settings file does not exist.
     std::int16_t loadtoolbarsetting();

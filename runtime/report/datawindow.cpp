@@ -32,7 +32,7 @@ std::uint64_t nextChangeNumber() {
 void DataWindow::setDialogs(Dialogs d) { dialogs() = std::move(d); }
 
 DataWindow::DataWindow()
-    : store_(std::make_shared<RowStore>(0)), localVersion_(nextChangeNumber()),
+    : store_(std::make_shared<RowStore>(0)), localVersion_(nextChangeNumber()), contentVersion_(localVersion_),
       evaluator_(std::make_unique<Evaluator>(*this)) {}
 
 DataWindow::~DataWindow() {
@@ -60,6 +60,7 @@ void DataWindow::clear() {
     currentRow_ = 0;
     compiled_.clear();
     touchLocal();
+    contentVersion_ = localVersion_;
 }
 
 void DataWindow::detachSecondaries() {
@@ -72,7 +73,11 @@ void DataWindow::setObject(std::unique_ptr<DataWindowObject> object, std::string
     object_ = std::move(object);
     dataObject_ = std::move(name);
     store_ = std::make_shared<RowStore>(object_->columns().size());
+    // The engine shows a composite layout as pages from the moment it is set.
+    if (propertyNumber(object_->datawindow().get("processing", "0"), 0) == 5)
+        object_->datawindow().set("print.preview", "yes");
     buildChildren(depth_);
+    contentVersion_ = nextChangeNumber();
     changed();
 }
 
@@ -150,6 +155,8 @@ int DataWindow::GetChild(std::string_view name, DataWindow *&child) {
 // ---------------------------------------------------------------- changes
 
 void DataWindow::touchLocal() { localVersion_ = nextChangeNumber(); }
+
+std::uint64_t DataWindow::contentVersion() const { return std::max(contentVersion_, store_->version); }
 
 std::uint64_t DataWindow::version() const {
     std::uint64_t v = std::max(localVersion_, store_->version);
@@ -520,6 +527,7 @@ int DataWindow::ShareData(DataWindow &secondary) {
     secondary.store_ = store_;
     secondary.primary_ = this;
     secondaries_.push_back(&secondary);
+    secondary.contentVersion_ = nextChangeNumber();
     secondary.changed();
     return 1;
 }
@@ -531,6 +539,7 @@ int DataWindow::ShareDataOff() {
         primary_ = nullptr;
         store_ = std::make_shared<RowStore>(object_ ? object_->columns().size() : 0);
         currentRow_ = 0;
+        contentVersion_ = nextChangeNumber();
         changed();
         return 1;
     }
@@ -538,6 +547,7 @@ int DataWindow::ShareDataOff() {
         s->primary_ = nullptr;
         s->store_ = std::make_shared<RowStore>(s->object_ ? s->object_->columns().size() : 0);
         s->currentRow_ = 0;
+        s->contentVersion_ = nextChangeNumber();
         s->changed();
     }
     secondaries_.clear();
@@ -557,6 +567,8 @@ std::optional<std::string> askFilter(DataWindow &dw, std::string_view current) {
     if (!dialogs().filter) return std::nullopt;
     return dialogs().filter(dw, current);
 }
+
+std::string defaultPrinterName() { return dialogs().printer ? dialogs().printer() : std::string(); }
 
 std::optional<std::string> askSort(DataWindow &dw, std::string_view current) {
     if (!dialogs().sort) return std::nullopt;

@@ -162,6 +162,10 @@ public:
     // holding every row. `drawing` is the page being drawn (row 0 in a header
     // or footer band evaluates on it).
     void setPages(std::vector<PageInfo> pages);
+    // Changes whenever the layout, its properties or the rows change (not
+    // the current row, the pages or the drawing page): the drawing lays the
+    // report out again only then.
+    std::uint64_t contentVersion() const;
     void setDrawingPage(long page);
     const std::vector<PageInfo> &pages() const { return pages_; }
 
@@ -195,6 +199,9 @@ public:
             bool headings = true;
         };
         std::function<std::optional<SaveAsChoice>(DataWindow &)> saveAs;
+        // The name of the printer the system prints on: Describe's
+        // datawindow.printer when the report names none of its own.
+        std::function<std::string()> printer;
     };
     static void setDialogs(Dialogs dialogs);
 
@@ -234,6 +241,7 @@ private:
     long currentRow_ = 0;
     bool redraw_ = true;
     std::uint64_t localVersion_;
+    std::uint64_t contentVersion_;
     std::map<int, Listener> listeners_;
     int nextListener_ = 1;
     std::vector<PageInfo> pages_;

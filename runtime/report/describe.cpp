@@ -173,6 +173,11 @@ std::string DataWindow::describeDataWindow(std::string_view property) {
         }
         return out;
     }
+    if (p == "printer") {
+        std::string name = dw.get("printer");
+        if (name.empty()) name = dw.get("print.printername");
+        return name.empty() ? defaultPrinterName() : name;
+    }
     if (p == "column.count") return std::to_string(object_->columns().size());
     if (p == "sparse") {
         std::string out;

@@ -395,7 +395,7 @@ int DataWindow::GroupCalc() {
 }
 
 void DataWindow::computeGroups() {
-    groupsFor_ = version();
+    groupsFor_ = contentVersion();
     groupStarts_.clear();
     if (!object_) return;
     const auto &groups = object_->groups();
@@ -426,7 +426,7 @@ void DataWindow::computeGroups() {
 
 const std::vector<long> &DataWindow::groupStarts(int level) {
     static const std::vector<long> none;
-    if (groupsFor_ != version()) computeGroups();
+    if (groupsFor_ != contentVersion()) computeGroups();
     if (level < 1 || level > static_cast<int>(groupStarts_.size())) return none;
     return groupStarts_[static_cast<size_t>(level - 1)];
 }

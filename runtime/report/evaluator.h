@@ -62,5 +62,6 @@ std::vector<SortKey> parseSortCriteria(std::string_view text);
 
 std::optional<std::string> askFilter(DataWindow &dw, std::string_view current);
 std::optional<std::string> askSort(DataWindow &dw, std::string_view current);
+std::string defaultPrinterName();
 
 } // namespace rt

@@ -358,6 +358,7 @@ std::string DataWindow::Modify(std::string_view command) {
 
     object_ = std::move(work);
     for (auto &f : after) f();
+    contentVersion_ = nextChangeNumber();
     changed();
     return {};
 }

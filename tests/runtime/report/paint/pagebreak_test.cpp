@@ -1,0 +1,117 @@
+// Page breaking and page selection as arithmetic: tables of cases, each
+// with the reason its split is right.
+#include "runtime/report/paint/pagebreak.h"
+#include "runtime/report/paint/print.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using rt::paint::Strip;
+
+Strip row(double h, int section = -1) { return Strip{h, section}; }
+Strip heading(double h, int section) { return Strip{h, section, true, true}; }
+Strip group(double h, bool newPage = false, bool reset = false) { return Strip{h, -1, false, true, newPage, reset}; }
+
+// Each page as its strips' indexes, repeated headings marked with "h".
+std::string layout(const std::vector<rt::paint::Page> &pages) {
+    std::string out;
+    for (const auto &p : pages) {
+        out += "[";
+        for (size_t i = 0; i < p.strips.size(); ++i) {
+            if (i) out += " ";
+            out += std::to_string(p.strips[i].strip);
+            if (p.strips[i].repeated) out += "h";
+        }
+        out += "]";
+    }
+    return out;
+}
+
+std::string numbers(const std::vector<rt::paint::Page> &pages) {
+    std::string out;
+    for (const auto &p : pages) out += std::to_string(p.number) + "/" + std::to_string(p.count) + " ";
+    return out;
+}
+
+struct BreakCase {
+    const char *why;
+    std::vector<Strip> strips;
+    double body;
+    const char *pages;
+    const char *numbers;
+};
+
+class Breaking : public ::testing::TestWithParam<BreakCase> {};
+
+TEST_P(Breaking, Splits) {
+    const BreakCase &c = GetParam();
+    auto pages = rt::paint::breakPages(c.strips, c.body);
+    EXPECT_EQ(layout(pages), c.pages) << c.why;
+    EXPECT_EQ(numbers(pages), c.numbers) << c.why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Breaking,
+    ::testing::Values(
+        BreakCase{"no strips still give one page", {}, 100, "[]", "1/1 "},
+        BreakCase{"rows that fill a page exactly stay on it", {row(50), row(50), row(50)}, 100, "[0 1][2]", "1/2 2/2 "},
+        BreakCase{"a row never splits", {row(60), row(60)}, 100, "[0][1]", "1/2 2/2 "},
+        BreakCase{"a row taller than a page takes a page of its own",
+                  {row(30), row(250), row(30)}, 100, "[0][1][2]", "1/3 2/3 3/3 "},
+        BreakCase{"the heading repeats on every continued page",
+                  {heading(20, 0), row(40, 0), row(40, 0), row(40, 0), row(40, 0)}, 100,
+                  "[0 1 2][0h 3 4]", "1/2 2/2 "},
+        BreakCase{"a heading does not end a page without its first row",
+                  {row(70), heading(20, 0), row(40, 0)}, 100, "[0][1 2]", "1/2 2/2 "},
+        BreakCase{"a group header moves with its first row",
+                  {row(60), group(20), row(30)}, 100, "[0][1 2]", "1/2 2/2 "},
+        BreakCase{"after its section ends the heading no longer repeats",
+                  {heading(20, 0), row(60, 0), row(60, 1), row(60, 1)}, 100, "[0 1][2][3]", "1/3 2/3 3/3 "},
+        BreakCase{"a new-page group breaks even with room left",
+                  {group(10), row(10), group(10, true), row(10)}, 100, "[0 1][2 3]", "1/2 2/2 "},
+        BreakCase{"the first group does not break the empty first page",
+                  {group(10, true), row(10)}, 100, "[0 1]", "1/1 "},
+        BreakCase{"a reset group numbers its pages anew",
+                  {group(10, true, true), row(90), row(90), group(10, true, true), row(90)}, 100,
+                  "[0 1][2][3 4]", "1/2 2/2 1/1 "},
+        BreakCase{"a body of no height still advances strip by strip", {row(5), row(5)}, 0, "[0][1]",
+                  "1/2 2/2 "}));
+
+struct RangeCase {
+    const char *why;
+    const char *range;
+    int include;
+    int copies;
+    bool collate;
+    int pages;
+    std::vector<int> order;
+};
+
+class Selecting : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(Selecting, Pages) {
+    const RangeCase &c = GetParam();
+    rt::paint::PrintSettings s;
+    s.range = c.range;
+    s.rangeInclude = c.include;
+    s.copies = c.copies;
+    s.collate = c.collate;
+    EXPECT_EQ(rt::paint::pagesToPrint(s, c.pages), c.order) << c.why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Selecting,
+    ::testing::Values(
+        RangeCase{"an empty range is every page", "", 0, 1, true, 3, {1, 2, 3}},
+        RangeCase{"numbers and ranges, in page order", "8-10,2, 5", 0, 1, true, 12, {2, 5, 8, 9, 10}},
+        RangeCase{"even pages of the range", "1-6", 1, 1, true, 10, {2, 4, 6}},
+        RangeCase{"odd pages of the whole report", "", 2, 1, true, 5, {1, 3, 5}},
+        RangeCase{"collated copies repeat the run", "1-2", 0, 2, true, 5, {1, 2, 1, 2}},
+        RangeCase{"uncollated copies repeat each page", "1-2", 0, 2, false, 5, {1, 1, 2, 2}},
+        RangeCase{"pages past the end are left out", "4-9", 0, 1, true, 5, {4, 5}},
+        RangeCase{"a reversed range counts as upright", "3-1", 0, 1, true, 5, {1, 2, 3}},
+        RangeCase{"a range that is none prints nothing", "2;5", 0, 1, true, 5, {}},
+        RangeCase{"a range beyond the report prints nothing", "7", 0, 1, true, 5, {}}));
+
+} // namespace
