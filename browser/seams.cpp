@@ -4,24 +4,18 @@ namespace vx {
 
 namespace {
 
-// Until the preview sheet exists in this build, the hand-over opens
-// nothing; callers treat a missing preview as the platform's null object.
-BrowserServices defaults() {
-    BrowserServices s;
-    s.outline = [] { return std::make_unique<u_entry_outline>(); };
-    s.previewreport = [](std::string_view) { return PreviewSheet{}; };
-    s.previewstdreport = [](std::string_view, std::string_view) -> rt::DataWindow * { return nullptr; };
-    s.print = [](rt::DataWindow &, bool) { return -1; };
-    return s;
+OutlineFactory &factory() {
+    static OutlineFactory f;
+    return f;
 }
 
 } // namespace
 
-BrowserServices &browserServices() {
-    static BrowserServices services = defaults();
-    return services;
-}
+void setOutlineFactory(OutlineFactory f) { factory() = std::move(f); }
 
-void resetBrowserServices() { browserServices() = defaults(); }
+std::unique_ptr<u_entry_outline> makeOutline() {
+    if (factory()) return factory()();
+    return std::make_unique<u_entry_outline>();
+}
 
 } // namespace vx

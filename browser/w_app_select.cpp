@@ -3,6 +3,7 @@
 #include "core/appservice.h"
 #include "core/function.h"
 #include "core/pbini.h"
+#include "runtime/report/view/view.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/registry.h"
 
@@ -20,13 +21,17 @@ w_app_select::w_app_select() : rt::Window("w_app_select", rt::WindowType::Respon
 
     st_1 = new rt::StaticText(this, "st_1", "Applications");
     st_1->setFont("Arial", 8, true);
-    dw_app = new DataWindowControl(this, "dw_app");
-    dw_app->dw().DataObject("d_app_list");
+    dw_app = new rt::DataWindowControl(this, "dw_app");
+    dw_app->DataObject("d_app_list");
     st_2 = new rt::StaticText(this, "st_2", "Libraries");
     st_2->setFont("Arial", 8, true);
-    dw_lib = new DataWindowControl(this, "dw_lib");
-    dw_lib->dw().DataObject("d_app_library");
+    dw_lib = new rt::DataWindowControl(this, "dw_lib");
+    dw_lib->DataObject("d_app_library");
     dw_lib->widget()->setFocusPolicy(Qt::NoFocus);
+    for (auto *dw : {dw_app, dw_lib}) {
+        dw->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        dw->view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
     cb_1 = new rt::CommandButton(this, "cb_1", "&OK");
     cb_1->setFont("Arial", 8, true);
     cb_1->setDefault(true);
@@ -54,9 +59,9 @@ w_app_select::w_app_select() : rt::Window("w_app_select", rt::WindowType::Respon
         load();
         dw_app->SetFocus();
     });
-    dw_app->on("rowfocuschanged", [this](rt::EventArgs &a) {
-        showLibraries(a.longparm);
-        return 0L;
+    // The library list follows the current row, however it changed.
+    dw_app->addListener([this] {
+        if (dw_app->GetRow() != shownRow_) showLibraries(dw_app->GetRow());
     });
     dw_app->on("doubleclicked", [this] { answer(); });
     cb_1->on("clicked", [this] { answer(); });
@@ -69,7 +74,7 @@ void w_app_select::load() {
         rt::MessageBox("Error", "Fail in opening pb.ini!");
         return;
     }
-    rt::DataWindow &dw = dw_app->dw();
+    rt::DataWindow &dw = *dw_app;
     dw.SetRedraw(false);
     for (const PbApplication &a : *apps) {
         // Item by item, so that no character of the texts can split a row.
@@ -85,16 +90,17 @@ void w_app_select::load() {
 }
 
 void w_app_select::showLibraries(long row) {
-    rt::DataWindow &lib = dw_lib->dw();
+    shownRow_ = row;
+    rt::DataWindow &lib = *dw_lib;
     lib.Reset();
     if (row < 1) return;
-    std::string text = dw_app->dw().GetItemString(row, "library").value_or("");
+    std::string text = dw_app->GetItemString(row, "library").value_or("");
     if (func) text = func->str_replace(std::string_view(text), ";", "\r\n");
     lib.ImportString(text);
 }
 
 void w_app_select::answer() {
-    rt::DataWindow &dw = dw_app->dw();
+    rt::DataWindow &dw = *dw_app;
     std::string text = dw.RowCount() > 0 ? dw.GetItemString(dw.GetRow(), 1).value_or("") : std::string();
     rt::CloseWithReturn(this, text);
 }

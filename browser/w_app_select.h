@@ -3,7 +3,7 @@
 // section (read as text) with, beside the current one, its libraries. OK
 // or a double-click answers the current application's text through
 // CloseWithReturn; Cancel answers nothing.
-#include "browser/datawindow_control.h"
+#include "runtime/report/view/control.h"
 #include "runtime/ui/window.h"
 #include "runtime/ui/controls.h"
 
@@ -14,9 +14,9 @@ public:
     w_app_select();
 
     rt::StaticText *st_1;
-    DataWindowControl *dw_app;
+    rt::DataWindowControl *dw_app;
     rt::StaticText *st_2;
-    DataWindowControl *dw_lib;
+    rt::DataWindowControl *dw_lib;
     rt::CommandButton *cb_1;
     rt::CommandButton *cb_2;
 
@@ -24,6 +24,8 @@ private:
     void load();
     void showLibraries(long row);
     void answer();
+
+    long shownRow_ = -1;  // the row whose libraries dw_lib shows
 };
 
 } // namespace vx

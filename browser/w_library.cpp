@@ -9,7 +9,7 @@ namespace vx {
 
 w_library::w_library() : w_outline("w_library") {
     Tag = "Open Library";
-    dw_list->dw().DataObject("d_single_library");
+    dw_list->DataObject("d_single_library");
     st_3->setVisible(false);
     st_3->Move(1866, 65);
     lb_pbl->setVisible(false);

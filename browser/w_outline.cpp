@@ -69,10 +69,10 @@ w_outline::w_outline(std::string className) : w_sheet(std::move(className)) {
     for (const char *p : kPictures) plb_obj->AddPicture(p);
     for (int i = 0; i < 10; ++i) plb_obj->AddItem(kTypes[i], i + 2);
 
-    dw_list = new DataWindowControl(this, "dw_list");
+    dw_list = new rt::DataWindowControl(this, "dw_list");
     dw_list->Move(kListX, kListY);
     dw_list->Resize(1185, 881);
-    dw_list->dw().DataObject("d_multi_library");
+    dw_list->DataObject("d_multi_library");
 
     st_1 = new rt::StaticText(this, "st_1", "Type of Entries");
     st_1->Move(19, 589);
@@ -92,12 +92,12 @@ w_outline::w_outline(std::string className) : w_sheet(std::move(className)) {
     lb_pbl->setSorted(true);
     lb_pbl->setExtendedSelect(true);
 
-    dw_tmp = new DataWindowControl(this, "dw_tmp");
+    dw_tmp = new rt::DataWindowControl(this, "dw_tmp");
     dw_tmp->Move(412, 525);
     dw_tmp->Resize(202, 221);
     dw_tmp->setVisible(false);
 
-    iu_outline = browserServices().outline();
+    iu_outline = makeOutline();
 
     on("ue_retrieve", [] {});
     on("ue_print", [] {});
@@ -107,18 +107,18 @@ w_outline::w_outline(std::string className) : w_sheet(std::move(className)) {
     on("ue_userreport2", [this] { wf_printreport(std::string(is_udf2)); });
     on("ue_userreport3", [this] { wf_printreport(std::string(is_udf3)); });
     on("ue_dw_click", [this] {
-        rt::DataWindow &dw = dw_list->dw();
+        rt::DataWindow &dw = *dw_list;
         long r = dw.GetRow();
         if (r > 0) dw.SelectRow(r, !dw.IsSelected(r));
     });
-    on("ue_dw_selectall", [this] { dw_list->dw().SelectRow(0, true); });
-    on("ue_dw_unselectall", [this] { dw_list->dw().SelectRow(0, false); });
+    on("ue_dw_selectall", [this] { dw_list->SelectRow(0, true); });
+    on("ue_dw_unselectall", [this] { dw_list->SelectRow(0, false); });
     on("ue_dw_sort", [this] {
         // A cancelled dialog keeps the criteria; the list is sorted by them.
-        dw_list->dw().SetSort(std::nullopt);
-        dw_list->dw().Sort();
+        dw_list->SetSort(std::nullopt);
+        dw_list->Sort();
     });
-    on("ue_saveas", [this] { dw_list->dw().SaveAs(); });
+    on("ue_saveas", [this] { dw_list->SaveAs(); });
 
     on("open", [this] { readOutlineSettings(); });
     on("resize", [this] { resizeControls(); });
@@ -133,7 +133,7 @@ w_outline::w_outline(std::string className) : w_sheet(std::move(className)) {
         return 0L;
     });
     dw_list->on("doubleclicked", [this] {
-        dw_list->dw().SelectRow(0, false);
+        dw_list->SelectRow(0, false);
         wf_printreport(std::string(is_default));
     });
     dw_list->on("rbuttondown", [this](rt::EventArgs &a) {
@@ -173,7 +173,7 @@ void w_outline::resizeControls() {
 
 void w_outline::listClicked(long row) {
     if (row == 0) return;
-    rt::DataWindow &dw = dw_list->dw();
+    rt::DataWindow &dw = *dw_list;
     long anchor = dw.GetSelectedRow(0);
     if (rt::KeyDown(rt::KeyShift) || rt::KeyDown(rt::KeyAlt)) {
         if (anchor == 0) {
@@ -199,20 +199,21 @@ void w_outline::listRightButton(long row) {
 
 void w_outline::importEntries(int type, std::string_view name, std::string_view path) {
     std::string text = rt::LibraryDirectory(path, ia_dirtype[static_cast<size_t>(type - 1)]);
-    dw_list->dw().ImportString(entry_rows(text, type, name, path));
+    dw_list->ImportString(entry_rows(text, type, name, path));
 }
 
 void w_outline::finishRetrieve() {
-    rt::DataWindow &dw = dw_list->dw();
+    rt::DataWindow &dw = *dw_list;
     dw.Sort();
     dw.SetRedraw(true);
     status(rt::String(dw.RowCount()) + " rows retrieved.");
 }
 
 void w_outline::printList(std::string_view dataobject) {
-    rt::DataWindow *dwc = browserServices().previewstdreport(Title(), dataobject);
+    if (!app) nullObject();
+    rt::DataWindow *dwc = app->previewstdreport(Title(), dataobject);
     if (!dwc) nullObject();
-    dw_list->dw().ShareData(*dwc);
+    dw_list->ShareData(*dwc);
 }
 
 long w_outline::secondsUsed(const rt::Time &start, const rt::Time &end) {
@@ -226,7 +227,7 @@ long w_outline::secondsUsed(const rt::Time &start, const rt::Time &end) {
 }
 
 int w_outline::wf_printreport(std::string_view as_opt) {
-    rt::DataWindow &dw = dw_list->dw();
+    rt::DataWindow &dw = *dw_list;
     if (dw.RowCount() == 0) return -1;
     if (g_running > 0) {
         rt::Beep(1);
@@ -244,7 +245,7 @@ int w_outline::wf_printreport(std::string_view as_opt) {
 int w_outline::singleRun(std::string_view as_opt, long row) {
     const std::string opt(as_opt);
     rt::SetPointer(rt::Pointer::HourGlass);
-    const wst_row entry = read_entry_row(dw_list->dw(), row);
+    const wst_row entry = read_entry_row(*dw_list, row);
     if (!iu_outline->of_available(opt, entry.entry_type)) {
         rt::MessageBox("Sorry!", "Outline report is not available for this entry!", rt::Icon::Information,
                        rt::Buttons::OK);
@@ -252,14 +253,14 @@ int w_outline::singleRun(std::string_view as_opt, long row) {
     }
     const rt::Time start = rt::Now();
     status("Processing entry oultine report...");
-    PreviewSheet preview = browserServices().previewreport("Outline of Entry " + entry.entry_name);
-    if (!preview.dw) nullObject();
-    QPointer<rt::Window> previewSheet(preview.sheet);
-    const bool hasSheet = preview.sheet != nullptr;
+    if (!app) nullObject();
+    rt::DataWindowControl *preview = app->previewreport("Outline of Entry " + entry.entry_name);
+    QPointer<rt::Control> report(preview);
+    QPointer<rt::Window> previewSheet(preview->GetParent());
     QPointer<w_outline> self(this);
-    if (app) app->ib_cancel = false;
-    iu_outline->of_outline(opt, *preview.dw, entry.pbl_file, entry.entry_name, entry.entry_type, entry.updated,
-                           entry.description, [previewSheet, hasSheet] { return !hasSheet || !previewSheet.isNull(); });
+    app->ib_cancel = false;
+    iu_outline->of_outline(opt, *preview, entry.pbl_file, entry.entry_name, entry.entry_type, entry.updated,
+                           entry.description, [report] { return !report.isNull(); });
     if (!self) return 1;
     // A DataWindow entry's report has no script details to filter.
     if (func && func->str_to_boolean(iu_outline->ist_report.scriptdetails) && entry.entry_type != 2 &&
@@ -287,14 +288,14 @@ int w_outline::multiRun(std::string_view as_opt) {
         if (cancel) cancel->st_msg->setText(text);
     };
     QPointer<w_outline> self(this);
-    QPointer<DataWindowControl> target(dw_tmp);
+    QPointer<rt::Control> target(dw_tmp);
     long row = 0;
-    while ((row = dw_list->dw().GetSelectedRow(row)) > 0) {
-        const wst_row entry = read_entry_row(dw_list->dw(), row);
+    while ((row = dw_list->GetSelectedRow(row)) > 0) {
+        const wst_row entry = read_entry_row(*dw_list, row);
         if (!iu_outline->of_available(opt, entry.entry_type)) continue;
         const std::string names = entry.pbl_file + " (" + entry.entry_name + ") ...";
         progress("Analysis " + names);
-        iu_outline->of_outline(opt, dw_tmp->dw(), entry.pbl_file, entry.entry_name, entry.entry_type, entry.updated,
+        iu_outline->of_outline(opt, *dw_tmp, entry.pbl_file, entry.entry_name, entry.entry_type, entry.updated,
                                entry.description, [target] { return !target.isNull(); });
         // A sheet closed meanwhile ends the run.
         if (!self || !self->isOpen()) break;

@@ -13,9 +13,9 @@
 // wf_printreport runs one entry's report into a new preview, or, with
 // several rows selected, prints each selected entry's report under the
 // cancel window.
-#include "browser/datawindow_control.h"
 #include "browser/entry_list.h"
 #include "outline/entry_outline.h"
+#include "runtime/report/view/control.h"
 #include "runtime/ui/system.h"
 #include "shell/w_sheet.h"
 
@@ -32,11 +32,11 @@ public:
     ~w_outline() override;
 
     rt::PictureListBox *plb_obj;
-    DataWindowControl *dw_list;
+    rt::DataWindowControl *dw_list;
     rt::StaticText *st_1;
     rt::StaticText *st_3;
     rt::ListBox *lb_pbl;
-    DataWindowControl *dw_tmp;
+    rt::DataWindowControl *dw_tmp;
 
     // Element i - 1: the library directory kind of entry type code i.
     std::array<int, 10> ia_dirtype{};
@@ -80,8 +80,8 @@ private:
 template <typename Body>
 void w_outline::retrieve(Body body) {
     rt::SetPointer(rt::Pointer::HourGlass);
-    dw_list->dw().SetRedraw(false);
-    dw_list->dw().Reset();
+    dw_list->SetRedraw(false);
+    dw_list->Reset();
     body();
     finishRetrieve();
 }

@@ -58,7 +58,9 @@ w_outline_options::w_outline_options() : rt::Window("w_outline_options", rt::Win
     Tag = "outline options";
     surface()->setFont(QFont("Arial", 8));
 
-    dw_script.DataObject("d_win_script_details");
+    dw_script = new rt::DataWindowControl(this, "dw_script");
+    dw_script->DataObject("d_win_script_details");
+    dw_script->setVisible(false);
     st_6 = new rt::StaticText(this, "st_6", "Script Contents");
     cbx_structure = new rt::CheckBox(this, "cbx_structure", "Structure");
     cb_5 = new rt::CommandButton(this, "cb_5", "&Add Report");
@@ -301,7 +303,7 @@ int w_outline_options::wf_checkcontent() {
     if (text.empty()) return 1;
     // The text goes in as one quoted value (a quote inside it is escaped),
     // as the outline engine applies it, so it cannot run on as commands.
-    std::string answer = dw_script.Modify("scripttext.expression=" + rt::syntax::quote(text));
+    std::string answer = dw_script->Modify("scripttext.expression=" + rt::syntax::quote(text));
     if (answer.empty()) return 1;
     rt::MessageBox("Invalid Expression for Script Content", answer, rt::Icon::Information, rt::Buttons::OK);
     sle_scriptcontent->SetFocus();
@@ -311,7 +313,7 @@ int w_outline_options::wf_checkcontent() {
 
 int w_outline_options::wf_checkfilter() {
     std::string text = sle_scriptfilter->Text();
-    if (dw_script.SetFilter(std::string_view(text)) == 1) return 1;
+    if (dw_script->SetFilter(std::string_view(text)) == 1) return 1;
     sle_scriptfilter->SetFocus();
     sle_scriptfilter->SelectText(1, rt::Len(text));
     return -1;
@@ -337,9 +339,9 @@ void w_outline_options::addReport() {
 
 void w_outline_options::filterDialog() {
     std::string text = sle_scriptfilter->Text();
-    dw_script.SetFilter(std::string_view(text));
-    dw_script.SetFilter(std::nullopt);
-    std::string filter = dw_script.Describe("DataWindow.Table.Filter");
+    dw_script->SetFilter(std::string_view(text));
+    dw_script->SetFilter(std::nullopt);
+    std::string filter = dw_script->Describe("DataWindow.Table.Filter");
     if (filter != "?") sle_scriptfilter->setText(filter);
 }
 

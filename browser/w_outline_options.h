@@ -9,7 +9,7 @@
 // scripttext of d_win_script_details, a script filter as that layout's
 // filter (dw_script); neither is stored while the engine rejects it.
 #include "outline/st_user_report.h"
-#include "runtime/report/datawindow.h"
+#include "runtime/report/view/control.h"
 #include "runtime/ui/window.h"
 #include "runtime/ui/controls.h"
 
@@ -29,7 +29,7 @@ public:
     std::int16_t ii_report = 0;
     std::int16_t ii_loadreport = 0;
 
-    rt::DataStore dw_script;
+    rt::DataWindowControl *dw_script;
 
     rt::StaticText *st_6;
     rt::CheckBox *cbx_structure;

@@ -3,6 +3,10 @@
 // folder, every dialog answered by a script, and a recording stand-in for
 // the preview sheet and the printer.
 #include "browser/seams.h"
+#include "preview/m_preview.h"
+#include "preview/w_preview.h"
+#include "runtime/report/view/control.h"
+#include "runtime/report/view/view.h"
 #include "browser/w_outline.h"
 #include "core/appservice.h"
 #include "core/application.h"
@@ -18,6 +22,7 @@
 #include "tests/support/scratch.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 #include <filesystem>
 #include <functional>
@@ -34,90 +39,30 @@ inline void settle() {
     }
 }
 
-// A preview sheet as the hand-over opens it: its report DataWindow and a
-// menu that records what is called on it by name.
-class m_test_preview : public vx::m_sheet {
-public:
-    std::vector<std::string> filters;
-    m_test_preview() : vx::m_sheet("m_test_preview") {
-        add("ms_report", "&Report");
-        on("mf_setfilter", [this](rt::EventArgs &a) {
-            filters.push_back(a.text);
-            return 0L;
-        });
-    }
-};
-
-class w_test_preview : public vx::w_sheet {
-public:
-    vx::DataWindowControl *dw_report;
-    w_test_preview() : vx::w_sheet("w_test_preview") {
-        setMenu(std::make_unique<m_test_preview>());
-        dw_report = new vx::DataWindowControl(this, "dw_report");
-    }
-    m_test_preview *menu() const { return static_cast<m_test_preview *>(MenuID()); }
-};
-
-// One report that reached the printer.
-struct Printed {
-    std::string layout;
-    std::string reportName; // the text of the report's report_name object
-    long rows = 0;         // rows of its nested report "details", or its own
-};
+// The text of a PDF file as pdftotext reads it; empty when there is none.
+std::string pdfText(const std::string &path);
 
 struct Program {
     vxtest::Scratch dir;
     rt::UiScript script;
     std::unique_ptr<vx::vexholmtract> application;
-    std::vector<w_test_preview *> previews;
-    std::vector<std::string> stdReports; // "title|layout" of each previewstdreport
-    std::vector<Printed> printed;
-    // Runs before each print, as the printer takes its time (tests cancel here).
-    std::function<void()> whilePrinting;
+    // Every preview sheet opened, in order.
+    std::vector<QPointer<vx::w_preview>> previews;
 
     Program() {
         vx::init_layouts();
         rt::setDriveMapping('c', dir.path());
-        rt::registerWindowClass("w_test_preview",
-                                [] { return std::unique_ptr<rt::Window>(new w_test_preview); });
-        auto &s = vx::browserServices();
-        s.previewreport = [this](std::string_view title) {
-            w_test_preview *sheet = openPreview(title);
-            return vx::PreviewSheet{sheet, sheet ? &sheet->dw_report->dw() : nullptr};
-        };
-        s.previewstdreport = [this](std::string_view title, std::string_view layout) -> rt::DataWindow * {
-            stdReports.push_back(std::string(title) + "|" + std::string(layout));
-            w_test_preview *sheet = openPreview(title);
-            if (!sheet) return nullptr;
-            sheet->dw_report->dw().DataObject(layout);
-            return &sheet->dw_report->dw();
-        };
-        s.print = [this](rt::DataWindow &dw, bool) {
-            if (whilePrinting) whilePrinting();
-            Printed p;
-            p.layout = dw.DataObject();
-            p.reportName = dw.Describe("report_name.text");
-            rt::DataWindow *details = dw.GetChild("details");
-            p.rows = details ? details->RowCount() : dw.RowCount();
-            printed.push_back(p);
-            return 1;
-        };
+        rt::registerWindowClass("w_preview", [this] {
+            auto *w = new vx::w_preview;
+            previews.emplace_back(w);
+            return std::unique_ptr<rt::Window>(w);
+        });
     }
     ~Program() {
         stop();
-        vx::resetBrowserServices();
-        rt::unregisterWindowClass("w_test_preview");
+        vx::setOutlineFactory({});
+        rt::registerWindowClass("w_preview", [] { return std::unique_ptr<rt::Window>(new vx::w_preview); });
         rt::clearDriveMappings();
-        rt::DataWindow::setDialogs({});
-    }
-
-    w_test_preview *openPreview(std::string_view title) {
-        rt::Window *w = nullptr;
-        if (rt::OpenSheet(w, "w_test_preview", frame(), 0, rt::ArrangeOpen::Layered) != 1) return nullptr;
-        auto *sheet = static_cast<w_test_preview *>(w);
-        sheet->setTitle(std::string(title));
-        previews.push_back(sheet);
-        return sheet;
     }
 
     void start() {
@@ -144,7 +89,12 @@ struct Program {
         return dynamic_cast<vx::w_outline *>(w);
     }
     vx::w_outline *active() { return dynamic_cast<vx::w_outline *>(frame()->GetActiveSheet()); }
+    // The report DataWindow of the n-th preview opened (from 0).
+    rt::DataWindowControl &report(size_t n) { return *previews.at(n)->dw_report; }
 };
+
+// The user's click on a row of a DataWindow on screen (0: below the rows).
+void press(rt::DataWindowControl *dw, long row, Qt::MouseButton button = Qt::LeftButton, bool twice = false);
 
 // Writes a library of source entries into the scratch folder.
 struct Entry {

@@ -22,8 +22,8 @@ std::string choose(Program &run, const std::function<void(vx::w_app_select &)> &
         ran = true;
         auto &chooser = dynamic_cast<vx::w_app_select &>(w);
         if (seen) {
-            seen->applications = rowsOf(chooser.dw_app->dw(), {"application"});
-            seen->libraries = rowsOf(chooser.dw_lib->dw(), {"library"});
+            seen->applications = rowsOf(*chooser.dw_app, {"application"});
+            seen->libraries = rowsOf(*chooser.dw_lib, {"library"});
         }
         act(chooser);
     });
@@ -58,7 +58,7 @@ TEST(ApplicationChooser, ListsTheApplicationLinesSortedWithTheCurrentOnesLibrari
         EXPECT_EQ(w.Title(), "Select an applicaiton");
         // Another row made current shows its libraries.
         w.dw_app->ScrollToRow(2);
-        EXPECT_EQ(rowsOf(w.dw_lib->dw(), {"library"}), (Strings{"d:\\b.pbl", "d:\\common.pbl"}));
+        EXPECT_EQ(rowsOf(*w.dw_lib, {"library"}), (Strings{"d:\\b.pbl", "d:\\common.pbl"}));
         w.cb_1->click();
     }, &seen);
     EXPECT_EQ(seen.applications, (Strings{"d:\\a.pbl(zeta)", "d:\\b.pbl(alpha)"}))

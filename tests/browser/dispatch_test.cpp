@@ -10,6 +10,8 @@
 
 #include <QPointer>
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 using namespace browsertest;
@@ -21,9 +23,18 @@ namespace {
 struct HookHost : vx::OutlineHost {
     Strings exports;                  // "library|entry|export type"
     std::function<void()> onYield;    // while an entry is analysed
+    std::string printFile;            // where the printer writes (one job at a time)
+    Strings printed;                  // the text of each job, in order
     std::string LibraryExport(std::string_view pbl, std::string_view entry, int type) override {
+        collectPrint();
         exports.push_back(std::string(pbl) + "|" + std::string(entry) + "|" + std::to_string(type));
         return vx::OutlineHost::LibraryExport(pbl, entry, type);
+    }
+    // The job the printer wrote since the last look, if any.
+    void collectPrint() {
+        if (printFile.empty() || !std::filesystem::exists(printFile)) return;
+        printed.push_back(pdfText(printFile));
+        std::filesystem::remove(printFile);
     }
     void Yield() override {
         if (onYield) onYield();
@@ -70,26 +81,38 @@ void library(const vxtest::Scratch &dir) {
 
 // The row of an entry in the library sheet's list.
 long rowOf(vx::w_outline *sheet, const std::string &entry) {
-    rt::DataWindow &dw = sheet->dw_list->dw();
+    rt::DataWindow &dw = *sheet->dw_list;
     for (long r = 1; r <= dw.RowCount(); ++r)
         if (dw.GetItemString(r, "entries") == entry) return r;
     return 0;
 }
 
 void selectOnly(vx::w_outline *sheet, std::initializer_list<const char *> entries) {
-    rt::DataWindow &dw = sheet->dw_list->dw();
+    rt::DataWindow &dw = *sheet->dw_list;
     dw.SelectRow(0, false);
     for (const char *e : entries) dw.SelectRow(rowOf(sheet, e), true);
 }
 
-Strings printedEntries(const Program &run) {
+// The entries of the printed jobs, read from their report titles
+// ("Details Report of <library>(<entry>)").
+Strings printedEntries(HookHost &host) {
+    host.collectPrint();
     Strings out;
-    // "Outline Report of <library>(<entry>)": the entry.
-    for (const Printed &p : run.printed) {
-        auto open = p.reportName.rfind('(');
-        out.push_back(open == std::string::npos ? p.reportName : p.reportName.substr(open + 1, p.reportName.size() - open - 2));
+    for (const std::string &text : host.printed) {
+        auto at = text.find(kLib + "(");
+        auto end = at == std::string::npos ? at : text.find(')', at);
+        out.push_back(end == std::string::npos ? "?" : text.substr(at + kLib.size() + 1, end - at - kLib.size() - 1));
     }
     return out;
+}
+
+// The rows of the script details an engine of its own gives for an entry.
+long detailRows(const std::string &entry) {
+    vx::u_entry_outline engine;
+    rt::DataWindow dw;
+    engine.of_outline("details report", dw, kLib, entry, 10, std::nullopt, std::nullopt);
+    rt::DataWindow *details = dw.GetChild("details");
+    return details ? details->RowCount() : -1;
 }
 
 struct Fixture {
@@ -99,7 +122,9 @@ struct Fixture {
     vx::w_outline *sheet = nullptr;
     Fixture() {
         library(run.dir);
-        vx::browserServices().outline = [this] { return std::make_unique<vx::u_entry_outline>(host); };
+        vx::setOutlineFactory([this] { return std::make_unique<vx::u_entry_outline>(host); });
+        host.printFile = run.dir.file("printer.pdf");
+        run.script.printTo(host.printFile);
         run.start();
         sheet = run.open("w_library", kLib);
     }
@@ -110,22 +135,23 @@ struct Fixture {
 TEST(SingleEntryRun, TheSelectedRowIntoAPreviewWithItsFields) {
     Fixture f;
     ASSERT_NE(f.sheet, nullptr);
-    rt::DataWindow &dw = f.sheet->dw_list->dw();
+    rt::DataWindow &dw = *f.sheet->dw_list;
     f.sheet->dw_list->ScrollToRow(rowOf(f.sheet, "w_1"));
     selectOnly(f.sheet, {"w_3"});
     EXPECT_EQ(f.sheet->wf_printreport("details report"), 1);
 
     ASSERT_EQ(f.run.previews.size(), 1u);
-    w_test_preview *preview = f.run.previews[0];
+    vx::w_preview *preview = f.run.previews[0];
     EXPECT_EQ(preview->Title(), "Outline of Entry w_3") << "the selected row, not the current one";
     EXPECT_EQ(f.host.exports, (Strings{kLib + "|w_3|9"}));
-    rt::DataWindow &report = preview->dw_report->dw();
+    rt::DataWindow &report = *preview->dw_report;
     EXPECT_EQ(report.DataObject(), "d_win_outline");
     EXPECT_EQ(report.Describe("report_name.text"), "Details Report of " + kLib + "(w_3)");
     EXPECT_EQ(report.Describe("description.text"), "[Description] window 3");
     EXPECT_EQ(report.Describe("updated.text"), "Updated on " + rt::String(rt::DateTime::fromUnixLocal(kStamp + 3)));
     EXPECT_GT(report.GetChild("details")->RowCount(), 0);
-    EXPECT_EQ(preview->menu()->filters, (Strings{"details"})) << "the Filter command is offered on the details";
+    EXPECT_TRUE(preview->menu()->item("ms_filter")->Visible()) << "the Filter command is offered";
+    EXPECT_EQ(preview->menu()->is_filter, "details") << "on the script details";
     EXPECT_EQ(f.run.frame()->MicroHelp(), "Completed. (0 seconds used)");
     EXPECT_EQ(dw.GetSelectedRow(0), rowOf(f.sheet, "w_3")) << "the selection stays";
 
@@ -135,16 +161,16 @@ TEST(SingleEntryRun, TheSelectedRowIntoAPreviewWithItsFields) {
     f.sheet->TriggerEvent("ue_outline");
     ASSERT_EQ(f.run.previews.size(), 2u);
     EXPECT_EQ(f.run.previews[1]->Title(), "Outline of Entry m_main");
-    EXPECT_EQ(f.run.previews[1]->dw_report->dw().DataObject(), "d_menu_outline");
-    EXPECT_TRUE(f.run.previews[1]->menu()->filters.empty());
+    EXPECT_EQ(f.run.report(1).DataObject(), "d_menu_outline");
+    EXPECT_FALSE(f.run.previews[1]->menu()->item("ms_filter")->Visible());
     EXPECT_EQ(f.host.exports.back(), kLib + "|m_main|3");
 
     // A DataWindow entry's report has no script lines: no Filter either.
     f.sheet->dw_list->ScrollToRow(rowOf(f.sheet, "d_list"));
     f.sheet->TriggerEvent("ue_details");
     ASSERT_EQ(f.run.previews.size(), 3u);
-    EXPECT_EQ(f.run.previews[2]->dw_report->dw().DataObject(), "d_dw_outline");
-    EXPECT_TRUE(f.run.previews[2]->menu()->filters.empty());
+    EXPECT_EQ(f.run.report(2).DataObject(), "d_dw_outline");
+    EXPECT_FALSE(f.run.previews[2]->menu()->item("ms_filter")->Visible());
 }
 
 TEST(SingleEntryRun, AnEntryWithoutAReport) {
@@ -190,7 +216,7 @@ TEST(MultiEntryRun, AskedFirstAndDeclined) {
               "Are you sure to print it now?");
     EXPECT_EQ(f.run.script.beeps(), 1);
     EXPECT_TRUE(f.cancels.opened.empty());
-    EXPECT_TRUE(f.run.printed.empty());
+    EXPECT_TRUE(printedEntries(f.host).empty());
     EXPECT_TRUE(f.run.previews.empty());
 }
 
@@ -199,15 +225,11 @@ TEST(MultiEntryRun, EverySelectedEntryPrintedInListOrderUnderTheCancelWindow) {
     selectOnly(f.sheet, {"w_4", "q_orders", "w_2", "m_main", "f_util"});
     Strings progress;
     f.host.onYield = [&] {
-        if (vx::w_cancel *c = f.cancels.last(); c && (progress.empty() || progress.back() != c->st_msg->Text()))
-            progress.push_back(c->st_msg->Text());
-    };
-    f.run.whilePrinting = [&] {
         vx::w_cancel *c = f.cancels.last();
         ASSERT_NE(c, nullptr);
         EXPECT_TRUE(c->isOpen());
         EXPECT_EQ(c->Title(), "Processing......");
-        progress.push_back(c->st_msg->Text());
+        if (progress.empty() || progress.back() != c->st_msg->Text()) progress.push_back(c->st_msg->Text());
     };
     f.run.app().ib_cancel = true;  // left over from an earlier run: the window clears it
     f.run.script.answer(1);
@@ -215,11 +237,13 @@ TEST(MultiEntryRun, EverySelectedEntryPrintedInListOrderUnderTheCancelWindow) {
 
     // By type, then name: menu first, then the windows; the function and
     // the query have no report and are passed over in silence.
-    EXPECT_EQ(printedEntries(f.run), (Strings{"m_main", "w_2", "w_4"}));
-    for (const Printed &p : f.run.printed) EXPECT_GT(p.rows, 0) << p.reportName << ": printed whole";
-    EXPECT_EQ(progress, (Strings{"Analysis " + kLib + " (m_main) ...", "Printing " + kLib + " (m_main) ...",
-                                 "Analysis " + kLib + " (w_2) ...", "Printing " + kLib + " (w_2) ...",
-                                 "Analysis " + kLib + " (w_4) ...", "Printing " + kLib + " (w_4) ..."}));
+    EXPECT_EQ(printedEntries(f.host), (Strings{"m_main", "w_2", "w_4"}));
+    EXPECT_EQ(progress, (Strings{"Analysis " + kLib + " (m_main) ...", "Analysis " + kLib + " (w_2) ...",
+                                 "Analysis " + kLib + " (w_4) ..."}));
+    // Each job is the entry's whole report: its script lines are printed.
+    ASSERT_EQ(f.host.printed.size(), 3u);
+    EXPECT_NE(f.host.printed[1].find("Details Report of " + kLib + "(w_2)"), std::string::npos) << f.host.printed[1];
+    EXPECT_NE(f.host.printed[1].find("1:"), std::string::npos) << "numbered script lines";
     ASSERT_EQ(f.cancels.opened.size(), 1u);
     settle();
     EXPECT_TRUE(f.cancels.opened[0].isNull()) << "the cancel window is closed";
@@ -246,23 +270,23 @@ TEST(MultiEntryRun, CancelDuringTheThirdEntry) {
         EXPECT_EQ(boxes[1].text, "Are you sure to abort the processing?");
         EXPECT_EQ(f.run.script.beeps(), 2) << "the run's question and the button's";
         if (answer == 1) {
-            EXPECT_EQ(printedEntries(f.run), (Strings{"w_1", "w_2"})) << "the third is not printed";
+            EXPECT_EQ(printedEntries(f.host), (Strings{"w_1", "w_2"})) << "the third is not printed";
             EXPECT_EQ(f.host.exports.size(), 3u) << "the fourth and fifth are not analysed";
         } else {
-            EXPECT_EQ(f.run.printed.size(), 5u) << "No goes on as if nothing had been pressed";
+            EXPECT_EQ(printedEntries(f.host).size(), 5u) << "No goes on as if nothing had been pressed";
         }
         settle();
         EXPECT_TRUE(f.cancels.opened[0].isNull());
 
         // The next single-entry report is complete.
-        f.sheet->dw_list->dw().SelectRow(0, false);
+        f.sheet->dw_list->SelectRow(0, false);
         f.sheet->dw_list->ScrollToRow(rowOf(f.sheet, "w_1"));
         f.sheet->TriggerEvent("ue_details");
         ASSERT_EQ(f.run.previews.size(), 1u);
         EXPECT_FALSE(f.run.app().ib_cancel);
-        rt::DataWindow *details = f.run.previews[0]->dw_report->dw().GetChild("details");
+        rt::DataWindow *details = f.run.report(0).GetChild("details");
         ASSERT_NE(details, nullptr);
-        EXPECT_EQ(details->RowCount(), f.run.printed.front().rows);
+        EXPECT_EQ(details->RowCount(), detailRows("w_1"));
     }
 }
 
@@ -275,7 +299,7 @@ TEST(MultiEntryRun, TheSheetClosedWhileItRuns) {
     };
     f.run.script.answer(1);
     EXPECT_EQ(f.sheet->wf_printreport("outline report"), 1);
-    EXPECT_EQ(printedEntries(f.run), (Strings{"w_1"}));
+    EXPECT_EQ(printedEntries(f.host), (Strings{"w_1"}));
     settle();
     EXPECT_TRUE(sheet.isNull());
     EXPECT_TRUE(f.cancels.opened[0].isNull());
@@ -287,14 +311,13 @@ TEST(MultiEntryRun, NoSecondReportWhileOneRuns) {
     int refused = 0;
     f.host.onYield = [&] {
         if (refused == 0 && f.host.exports.size() == 1) {
-            f.sheet->dw_list->dw();
             refused = f.sheet->wf_printreport("details report") == -1 ? 1 : -1;
         }
     };
     f.run.script.answer(1);
     f.sheet->wf_printreport("outline report");
     EXPECT_EQ(refused, 1);
-    EXPECT_EQ(f.run.printed.size(), 2u);
+    EXPECT_EQ(printedEntries(f.host).size(), 2u);
     EXPECT_EQ(f.run.script.beeps(), 2) << "the question's and the refusal's";
 }
 

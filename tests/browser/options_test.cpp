@@ -4,6 +4,7 @@
 #include "browser/report_definitions.h"
 #include "browser/w_outline_options.h"
 #include "runtime/profile/profile.h"
+#include "runtime/report/view/dialogs.h"
 #include "tests/browser/browser_fixture.h"
 #include "tests/outline/fixtures.h"
 
@@ -205,7 +206,7 @@ TEST(OutlineOptions, AnInvalidContentIsShownWithTheEnginesErrorAndNotStored) {
         EXPECT_EQ(d.wf_checkcontent(), 1);
         d.sle_scriptcontent->setText("content\" lineno.visible=\"0");
         EXPECT_EQ(d.wf_checkcontent(), -1);
-        EXPECT_EQ(d.dw_script.Describe("lineno.visible"), "1");
+        EXPECT_EQ(d.dw_script->Describe("lineno.visible"), "1");
         d.sle_scriptcontent->setText("");
         EXPECT_EQ(d.wf_checkcontent(), 1) << "an empty content always passes";
         d.cb_2->click();
@@ -244,15 +245,20 @@ TEST(OutlineOptions, ARejectedFilterKeepsTheFocusWithoutAMessage) {
 TEST(OutlineOptions, TheFilterDialogFillsTheFilterField) {
     Program run;
     run.dir.write("vx.ini", std::string("[System]\r\n") + kThreeReports);
-    std::optional<std::string> answer;
-    std::vector<std::string> seeded;
-    rt::DataWindow::Dialogs dialogs;
-    dialogs.filter = [&](rt::DataWindow &, std::string_view current) {
-        seeded.push_back(std::string(current));
-        return answer;
-    };
-    rt::DataWindow::setDialogs(dialogs);
     run.start();
+    std::optional<std::string> answer;
+    Strings seeded, columns;
+    // The engine's filter dialog, once for each press of the button.
+    for (int i = 0; i < 3; ++i)
+        run.script.onOpen("w_dw_filter", [&](rt::Window &w) {
+            seeded.push_back(rt::reportDialogRequest()->current);
+            auto *list = w.controlAs<rt::ListBox>("lb_columns");
+            columns.clear();
+            for (int c = 1; c <= list->TotalItems(); ++c) columns.push_back(list->Text(c));
+            if (!answer) return;
+            w.controlAs<rt::MultiLineEdit>("mle_expression")->setText(*answer);
+            w.controlAs<rt::CommandButton>("cb_ok")->click();
+        });
     options(run, [&](Dialog &d) {
         pick(d, 2);
         d.cb_filter->click();  // cancelled with an empty field
@@ -265,6 +271,7 @@ TEST(OutlineOptions, TheFilterDialogFillsTheFilterField) {
         EXPECT_EQ(d.sle_scriptfilter->Text(), "name = 'open'");
     });
     EXPECT_EQ(seeded, (Strings{"", "", "type = 'EC'"})) << "the dialog starts from the field's filter";
+    EXPECT_EQ(columns, (Strings{"control", "type", "name", "content"})) << "over the script lines' columns";
 }
 
 TEST(OutlineOptions, AtMostTwentyReports) {
@@ -306,7 +313,7 @@ TEST(DefaultReports, ShipAsValidUserReports) {
     vx::w_outline *sheet = run.open("w_library", "c:\\libs\\main.pbl");
     for (int n = 1; n <= reports; ++n) {
         EXPECT_EQ(sheet->wf_printreport(vx::user_report_section(n)), 1);
-        rt::DataWindow &report = run.previews.back()->dw_report->dw();
+        rt::DataWindow &report = *run.previews.back()->dw_report;
         EXPECT_EQ(report.Describe("report_name.text"),
                   rt::ProfileString(run.app().sys_ini, vx::user_report_section(n), "Title", "") +
                       " of c:\\libs\\main.pbl(w_main)");

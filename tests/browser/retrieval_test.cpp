@@ -84,7 +84,7 @@ TEST(LibrarySheet, ListsEveryEntryAtOnceSortedByTypeAndName) {
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->Title(), "Library - C:\\LIBS\\SALES.PBL");
     EXPECT_EQ(sheet->Tag, "Open Library");
-    EXPECT_EQ(sheet->dw_list->dw().DataObject(), "d_single_library");
+    EXPECT_EQ(sheet->dw_list->DataObject(), "d_single_library");
     for (int i = 1; i <= 10; ++i) EXPECT_EQ(sheet->plb_obj->State(i), 1) << i;
 
     Strings expected;
@@ -96,7 +96,7 @@ TEST(LibrarySheet, ListsEveryEntryAtOnceSortedByTypeAndName) {
     sheet->TriggerEvent("ue_retrieve");
     EXPECT_EQ(run.frame()->MicroHelp(), "11 rows retrieved.");
 
-    rt::DataWindow &dw = sheet->dw_list->dw();
+    rt::DataWindow &dw = *sheet->dw_list;
     // Row 11 is e_10, the window written last.
     EXPECT_EQ(rowsOf(dw, {"updated", "description"})[10],
               localStamp(vxtest::PblWriter::kDefaultTime + 10 * 3600) + "\tcomment 10");
@@ -122,7 +122,7 @@ TEST(LibrarySheet, AMissingLibraryGivesAnEmptyList) {
     vx::w_outline *sheet = run.open("w_library", "c:\\nowhere\\gone.pbl");
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->Title(), "Library - c:\\nowhere\\gone.pbl");
-    EXPECT_EQ(sheet->dw_list->dw().RowCount(), 0);
+    EXPECT_EQ(sheet->dw_list->RowCount(), 0);
     sheet->TriggerEvent("ue_retrieve");
     EXPECT_EQ(run.frame()->MicroHelp(), "0 rows retrieved.");
     EXPECT_TRUE(run.script.recordsOf("messagebox").empty());
@@ -177,7 +177,7 @@ TEST(ApplicationSheet, LibrariesFromPbIniAndAWarningForTheMissingOnes) {
     EXPECT_EQ(boxes[0].text, "c:\\apps\\gone.pbl\r\n\r\n");
 
     // No retrieval at open: no entry type is selected.
-    EXPECT_EQ(sheet->dw_list->dw().RowCount(), 0);
+    EXPECT_EQ(sheet->dw_list->RowCount(), 0);
     EXPECT_EQ(sheet->plb_obj->TotalSelected(), 0);
 
     // Functions and windows: by type, library, entry; the same window in
@@ -188,12 +188,12 @@ TEST(ApplicationSheet, LibrariesFromPbIniAndAWarningForTheMissingOnes) {
                        "w_about\t10\tareallylongname_of_a_library.pbl\tc:\\apps\\areallylongname_of_a_library.pbl",
                        "w_main\t10\tcommon.pbl\tc:\\apps\\common.pbl", "w_main\t10\tsales.pbl\tc:\\apps\\sales.pbl",
                        "w_order\t10\tsales.pbl\tc:\\apps\\sales.pbl"}));
-    EXPECT_EQ(rowsOf(sheet->dw_list->dw(), {"description"})[3], "sales main");
+    EXPECT_EQ(rowsOf(*sheet->dw_list, {"description"})[3], "sales main");
     EXPECT_EQ(run.frame()->MicroHelp(), "5 rows retrieved.");
 
     // Deselecting every library keeps the types but empties the list.
     choose(sheet->lb_pbl, {});
-    EXPECT_EQ(sheet->dw_list->dw().RowCount(), 0);
+    EXPECT_EQ(sheet->dw_list->RowCount(), 0);
 }
 
 TEST(ApplicationSheet, NoKeyNoLibrariesAndNoMessage) {
@@ -225,7 +225,7 @@ TEST(DirectorySheet, EveryLibraryOfTheFolderSelectedAndListedOnDemand) {
         EXPECT_EQ(sheet->lb_pbl->State(i), 1);
     }
     EXPECT_EQ(items, (Strings{"one.pbl", "three.pbl", "TWO.PBL"}));
-    EXPECT_EQ(sheet->dw_list->dw().RowCount(), 0);
+    EXPECT_EQ(sheet->dw_list->RowCount(), 0);
 
     choose(sheet->plb_obj, {10});
     // Library names compare as the report engine compares text.
@@ -268,7 +268,7 @@ TEST(ApplicationSheet, DoubleByteCodePage) {
     EXPECT_EQ(sheet->lb_pbl->Text(1), sales + ".pbl" + std::string(10, ' ') + "\t\t" + path);
     choose(sheet->plb_obj, {10});
     EXPECT_EQ(entryRows(sheet), (Strings{"w_order\t10\t" + sales + ".pbl\t" + path}));
-    EXPECT_EQ(rowsOf(sheet->dw_list->dw(), {"description"}), (Strings{comment}));
+    EXPECT_EQ(rowsOf(*sheet->dw_list, {"description"}), (Strings{comment}));
 }
 
 // The list layouts as the sheets and the printed list show them.

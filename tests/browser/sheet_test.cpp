@@ -2,10 +2,9 @@
 // opens, sorting, saving, printing the list and fitting its workspace.
 #include "browser/w_library.h"
 #include "runtime/profile/profile.h"
+#include "runtime/report/view/dialogs.h"
 #include "tests/browser/browser_fixture.h"
 
-#include <QMouseEvent>
-#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -30,16 +29,6 @@ std::vector<long> selected(rt::DataWindow &dw) {
     return out;
 }
 
-// A press of a mouse button on a row of the grid, as the user makes it.
-void press(vx::DataWindowControl *c, long row, Qt::MouseButton button = Qt::LeftButton, bool twice = false) {
-    QTableView *view = c->view();
-    QPoint at = row > 0 ? view->visualRect(view->model()->index(static_cast<int>(row - 1), 0)).center()
-                        : QPoint(5, view->viewport()->height() - 2);
-    QMouseEvent e(twice ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, at, view->viewport()->mapToGlobal(at),
-                  button, button, Qt::NoModifier);
-    QCoreApplication::sendEvent(view->viewport(), &e);
-}
-
 } // namespace
 
 TEST(EntryListSelection, ClicksToggleShiftAndAltExtendFromTheFirstSelected) {
@@ -48,7 +37,7 @@ TEST(EntryListSelection, ClicksToggleShiftAndAltExtendFromTheFirstSelected) {
     run.start();
     vx::w_outline *sheet = run.open("w_library", "c:\\libs\\main.pbl");
     ASSERT_NE(sheet, nullptr);
-    rt::DataWindow &dw = sheet->dw_list->dw();
+    rt::DataWindow &dw = *sheet->dw_list;
     ASSERT_EQ(dw.RowCount(), 14);
 
     struct Step {
@@ -159,7 +148,7 @@ TEST(EntryListSheet, BoundUserReportsNameTheirMenuItems) {
     // Choosing it runs the report its key names.
     udf2->click();
     ASSERT_EQ(run.previews.size(), 1u);
-    EXPECT_EQ(run.previews[0]->dw_report->dw().Describe("report_name.text"), "Scripts Only of c:\\libs\\main.pbl(w_01)");
+    EXPECT_EQ(run.report(0).Describe("report_name.text"), "Scripts Only of c:\\libs\\main.pbl(w_01)");
 }
 
 TEST(EntryListSheet, DoubleClickRunsTheDefaultReportOnTheClickedRow) {
@@ -167,7 +156,7 @@ TEST(EntryListSheet, DoubleClickRunsTheDefaultReportOnTheClickedRow) {
     windows(run.dir, 5);
     run.start();
     vx::w_outline *sheet = run.open("w_library", "c:\\libs\\main.pbl");
-    rt::DataWindow &dw = sheet->dw_list->dw();
+    rt::DataWindow &dw = *sheet->dw_list;
     dw.SelectRow(1, true);
     dw.SelectRow(2, true);
     press(sheet->dw_list, 4);
@@ -175,7 +164,7 @@ TEST(EntryListSheet, DoubleClickRunsTheDefaultReportOnTheClickedRow) {
     EXPECT_TRUE(selected(dw).empty()) << "every row deselected";
     ASSERT_EQ(run.previews.size(), 1u) << "a preview, never a multi-entry run";
     EXPECT_EQ(run.previews[0]->Title(), "Outline of Entry w_04");
-    EXPECT_EQ(run.previews[0]->dw_report->dw().Describe("report_name.text"),
+    EXPECT_EQ(run.report(0).Describe("report_name.text"),
               "Details Report of c:\\libs\\main.pbl(w_04)");
 }
 
@@ -189,7 +178,7 @@ TEST(EntryListSheet, RightButtonMakesTheRowCurrentAndPopsUpTheLibraryMenu) {
     auto popups = run.script.recordsOf("popup");
     ASSERT_EQ(popups.size(), 1u);
     EXPECT_EQ(popups[0].title, "ms_library");
-    EXPECT_EQ(sheet->dw_list->dw().GetRow(), 3);
+    EXPECT_EQ(sheet->dw_list->GetRow(), 3);
     ASSERT_EQ(run.previews.size(), 1u) << "the report of the row just made current";
     EXPECT_EQ(run.previews[0]->Title(), "Outline of Entry w_03");
 
@@ -205,40 +194,43 @@ TEST(EntryListSheet, SortKeptAcrossRetrievalsSaveAsWritesEveryRow) {
     Program run;
     writeLibrary(run.dir, "libs/main.pbl",
                  {{"w_a.srw", "w", "zeta"}, {"w_b.srw", "w", "alpha"}, {"m_c.srm", "m", "mid"}});
-    std::vector<std::string> offered;
-    rt::DataWindow::Dialogs dialogs;
-    std::optional<std::string> sortAnswer = "description A";
-    dialogs.sort = [&](rt::DataWindow &, std::string_view current) {
-        offered.push_back(std::string(current));
-        return sortAnswer;
-    };
-    std::optional<rt::DataWindow::Dialogs::SaveAsChoice> saveAnswer;
-    dialogs.saveAs = [&](rt::DataWindow &) { return saveAnswer; };
-    rt::DataWindow::setDialogs(dialogs);
     run.start();
     vx::w_outline *sheet = run.open("w_library", "c:\\libs\\main.pbl");
     EXPECT_EQ(entryRows(sheet), (Strings{"m_c\t4\t\tc:\\libs\\main.pbl", "w_a\t10\t\tc:\\libs\\main.pbl",
                                          "w_b\t10\t\tc:\\libs\\main.pbl"}));
+    // The engine's sort dialog, answered as the user answers it.
+    Strings offered;
+    auto sortDialog = [&](std::optional<std::string> criteria) {
+        run.script.onOpen("w_dw_sort", [&offered, criteria](rt::Window &w) {
+            offered.push_back(rt::reportDialogRequest()->current);
+            if (!criteria) return;  // closed: cancelled
+            w.controlAs<rt::MultiLineEdit>("mle_expression")->setText(*criteria);
+            w.controlAs<rt::CommandButton>("cb_ok")->click();
+        });
+    };
+    sortDialog("description A");
     sheet->MenuID()->item("ms_sort")->click();
     EXPECT_EQ(offered, (Strings{"type A, entries A"}));
-    EXPECT_EQ(rowsOf(sheet->dw_list->dw(), {"description"}), (Strings{"alpha", "mid", "zeta"}));
+    EXPECT_EQ(rowsOf(*sheet->dw_list, {"description"}), (Strings{"alpha", "mid", "zeta"}));
     sheet->TriggerEvent("ue_retrieve");
-    EXPECT_EQ(rowsOf(sheet->dw_list->dw(), {"description"}), (Strings{"alpha", "mid", "zeta"}))
+    EXPECT_EQ(rowsOf(*sheet->dw_list, {"description"}), (Strings{"alpha", "mid", "zeta"}))
         << "the chosen criteria stay with the list";
-    // A cancelled dialog keeps them.
-    sortAnswer.reset();
+    sortDialog(std::nullopt);
     sheet->TriggerEvent("ue_dw_sort");
-    EXPECT_EQ(rowsOf(sheet->dw_list->dw(), {"description"}), (Strings{"alpha", "mid", "zeta"}));
+    EXPECT_EQ(offered.back(), "description A");
+    EXPECT_EQ(rowsOf(*sheet->dw_list, {"description"}), (Strings{"alpha", "mid", "zeta"})) << "cancelled: kept";
 
     // Save As: nothing when cancelled, every row when a file is named.
+    run.script.cancelFile();
     sheet->MenuID()->item("ms_saveas")->click();
     EXPECT_FALSE(std::filesystem::exists(run.dir.path() / "list.txt"));
-    saveAnswer = rt::DataWindow::Dialogs::SaveAsChoice{run.dir.file("list.txt"), rt::SaveAsType::Text, false};
+    run.script.chooseFile(run.dir.file("list.txt"));
     sheet->MenuID()->item("ms_saveas")->click();
     std::string saved = run.dir.read("list.txt");
+    EXPECT_EQ(saved.rfind("entries\tupdated\tdescription\ttype\tlibrary\tfullname", 0), 0u) << saved;
     EXPECT_NE(saved.find("w_b\t"), std::string::npos);
     EXPECT_NE(saved.find("\talpha\t10\t\tc:\\libs\\main.pbl"), std::string::npos) << saved;
-    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 3);
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 4) << "the headings and three rows";
 }
 
 TEST(EntryListSheet, PrintingTheListSharesItsRowsWithAPreview) {
@@ -246,7 +238,7 @@ TEST(EntryListSheet, PrintingTheListSharesItsRowsWithAPreview) {
     windows(run.dir, 3);
     writeLibrary(run.dir, "libs/more.pbl", {{"w_x.srw", "w", ""}});
     run.dir.write("pb.ini", "[application]\r\n$c:\\libs\\main.pbl(app)=c:\\libs\\main.pbl;c:\\libs\\more.pbl\r\n");
-    run.dir.write("vx.ini", "[System]\r\npb.ini=pb.ini\r\n");
+    run.dir.write("vx.ini", "[System]\r\npb.ini=pb.ini\r\nCompany Name=Acme\r\n");
     run.start();
     vx::w_outline *lib = run.open("w_library", "c:\\libs\\main.pbl");
     vx::w_outline *apps = run.open("w_application", "c:\\libs\\main.pbl(app)");
@@ -258,22 +250,42 @@ TEST(EntryListSheet, PrintingTheListSharesItsRowsWithAPreview) {
     // Print of the active sheet's menu prints that sheet's list only.
     ASSERT_EQ(run.frame()->GetActiveSheet(), dir);
     dir->MenuID()->item("ms_print")->click();
-    ASSERT_EQ(run.stdReports.size(), 1u);
-    EXPECT_EQ(run.stdReports[0], "Diectory - c:\\libs\\*.pbl|d_multi_library");
-    EXPECT_EQ(run.previews.back()->dw_report->dw().RowCount(), 4);
-
-    // Each member with its own layout and title.
     lib->TriggerEvent("ue_print");
     apps->TriggerEvent("ue_print");
-    EXPECT_EQ(run.stdReports[1], "Library - c:\\libs\\main.pbl|d_single_library");
-    EXPECT_EQ(run.stdReports[2], "Application - c:\\libs\\main.pbl(app)|d_multi_library");
-    rt::DataWindow &shared = run.previews.back()->dw_report->dw();
-    EXPECT_EQ(rowsOf(shared, {"entries", "library"}), rowsOf(apps->dw_list->dw(), {"entries", "library"}));
-    EXPECT_EQ(shared.RowCount(), 4);
+    ASSERT_EQ(run.previews.size(), 3u);
+    struct Expect {
+        const char *title, *layout;
+        vx::w_outline *sheet;
+    };
+    const Expect expected[] = {{"Diectory - c:\\libs\\*.pbl", "d_multi_library", dir},
+                               {"Library - c:\\libs\\main.pbl", "d_single_library", lib},
+                               {"Application - c:\\libs\\main.pbl(app)", "d_multi_library", apps}};
+    for (size_t i = 0; i < 3; ++i) {
+        rt::DataWindowControl &frame = run.report(i);
+        EXPECT_EQ(run.previews[i]->Title(), expected[i].title);
+        EXPECT_EQ(frame.DataObject(), "d_std_report");
+        EXPECT_EQ(frame.Describe("report_name.text company_name.text sys_name.text"),
+                  std::string(expected[i].title) + "\nAcme\nVexholmtract");
+        rt::DataWindow *nested = frame.GetChild("report");
+        ASSERT_NE(nested, nullptr);
+        EXPECT_EQ(nested->DataObject(), expected[i].layout);
+        EXPECT_EQ(rowsOf(*nested, {"entries", "library", "fullname"}),
+                  rowsOf(*expected[i].sheet->dw_list, {"entries", "library", "fullname"}));
+    }
+    EXPECT_EQ(run.report(0).GetChild("report")->RowCount(), 4);
     // A later retrieval changes what the preview shows.
     apps->plb_obj->SetState(0, false);
     apps->plb_obj->TriggerEvent("selectionchanged");
-    EXPECT_EQ(shared.RowCount(), 0);
+    EXPECT_EQ(run.report(2).GetChild("report")->RowCount(), 0);
+}
+
+TEST(EntryListSheet, PrintingAnEmptyListOpensAPreviewWithoutRows) {
+    Program run;
+    run.start();
+    vx::w_outline *lib = run.open("w_library", "c:\\none.pbl");
+    lib->TriggerEvent("ue_print");
+    ASSERT_EQ(run.previews.size(), 1u);
+    EXPECT_EQ(run.report(0).GetChild("report")->RowCount(), 0);
 }
 
 TEST(EntryListSheet, ResizeFitsTheListAndTheEntryTypes) {
