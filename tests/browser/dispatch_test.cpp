@@ -1,0 +1,333 @@
+// The report dispatch: one entry into a preview, several entries to the
+// printer under the cancel window, and what the message loop may do while
+// the outline engine yields.
+#include "browser/w_cancel.h"
+#include "core/function.h"
+#include "outline/seams.h"
+#include "runtime/text/format.h"
+#include "tests/browser/browser_fixture.h"
+#include "tests/outline/fixtures.h"
+
+#include <QPointer>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+using namespace browsertest;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+// The outline engine's host with hooks into its library exports and yields.
+struct HookHost : vx::OutlineHost {
+    Strings exports;                  // "library|entry|export type"
+    std::function<void()> onYield;    // while an entry is analysed
+    std::string printFile;            // where the printer writes (one job at a time)
+    Strings printed;                  // the text of each job, in order
+    std::string LibraryExport(std::string_view pbl, std::string_view entry, int type) override {
+        collectPrint();
+        exports.push_back(std::string(pbl) + "|" + std::string(entry) + "|" + std::to_string(type));
+        return vx::OutlineHost::LibraryExport(pbl, entry, type);
+    }
+    // The job the printer wrote since the last look, if any.
+    void collectPrint() {
+        if (printFile.empty() || !std::filesystem::exists(printFile)) return;
+        printed.push_back(pdfText(printFile));
+        std::filesystem::remove(printFile);
+    }
+    void Yield() override {
+        if (onYield) onYield();
+        vx::OutlineHost::Yield();
+    }
+};
+
+// The cancel windows the runs open, so that a test can press their button.
+struct CancelWindows {
+    std::vector<QPointer<vx::w_cancel>> opened;
+    CancelWindows() {
+        rt::registerWindowClass("w_cancel", [this] {
+            auto *w = new vx::w_cancel;
+            opened.emplace_back(w);
+            return std::unique_ptr<rt::Window>(w);
+        });
+    }
+    ~CancelWindows() {
+        rt::registerWindowClass("w_cancel", [] { return std::unique_ptr<rt::Window>(new vx::w_cancel); });
+    }
+    vx::w_cancel *last() const { return opened.empty() ? nullptr : opened.back().data(); }
+};
+
+const std::string kLib = "c:\\libs\\main.pbl";
+constexpr std::uint32_t kStamp = 1'000'000'000;
+
+std::string dataWindowSource() {
+    return "release 5;\r\ndatawindow(units=0 processing=0 )\r\n"
+           "table(column=(type=char(10) updatewhereclause=yes name=a dbname=\"a\" ) )\r\n";
+}
+
+// Windows w_1 ... w_5 and a query, a function, a DataWindow and a menu.
+void library(const vxtest::Scratch &dir) {
+    std::vector<Entry> entries;
+    for (int i = 1; i <= 5; ++i)
+        entries.push_back({"w_" + std::to_string(i) + ".srw", vxtest::windowSource(vxtest::Style::V5),
+                           "window " + std::to_string(i), kStamp + static_cast<std::uint32_t>(i)});
+    entries.push_back({"q_orders.srq", "query", "a query"});
+    entries.push_back({"f_util.srf", "function", "a function"});
+    entries.push_back({"d_list.srd", dataWindowSource(), "a list"});
+    entries.push_back({"m_main.srm", vxtest::menuSource(vxtest::Style::Later), "the menu"});
+    writeLibrary(dir, "libs/main.pbl", entries);
+}
+
+// The row of an entry in the library sheet's list.
+long rowOf(vx::w_outline *sheet, const std::string &entry) {
+    rt::DataWindow &dw = *sheet->dw_list;
+    for (long r = 1; r <= dw.RowCount(); ++r)
+        if (dw.GetItemString(r, "entries") == entry) return r;
+    return 0;
+}
+
+void selectOnly(vx::w_outline *sheet, std::initializer_list<const char *> entries) {
+    rt::DataWindow &dw = *sheet->dw_list;
+    dw.SelectRow(0, false);
+    for (const char *e : entries) dw.SelectRow(rowOf(sheet, e), true);
+}
+
+// The entries of the printed jobs, read from their report titles
+// ("Details Report of <library>(<entry>)").
+Strings printedEntries(HookHost &host) {
+    host.collectPrint();
+    Strings out;
+    for (const std::string &text : host.printed) {
+        auto at = text.find(kLib + "(");
+        auto end = at == std::string::npos ? at : text.find(')', at);
+        out.push_back(end == std::string::npos ? "?" : text.substr(at + kLib.size() + 1, end - at - kLib.size() - 1));
+    }
+    return out;
+}
+
+// The rows of the script details an engine of its own gives for an entry.
+long detailRows(const std::string &entry) {
+    vx::u_entry_outline engine;
+    rt::DataWindow dw;
+    engine.of_outline("details report", dw, kLib, entry, 10, std::nullopt, std::nullopt);
+    rt::DataWindow *details = dw.GetChild("details");
+    return details ? details->RowCount() : -1;
+}
+
+struct Fixture {
+    Program run;
+    HookHost host;
+    CancelWindows cancels;
+    vx::w_outline *sheet = nullptr;
+    Fixture() {
+        library(run.dir);
+        vx::setOutlineFactory([this] { return std::make_unique<vx::u_entry_outline>(host); });
+        host.printFile = run.dir.file("printer.pdf");
+        run.script.printTo(host.printFile);
+        run.start();
+        sheet = run.open("w_library", kLib);
+    }
+};
+
+} // namespace
+
+TEST(SingleEntryRun, TheSelectedRowIntoAPreviewWithItsFields) {
+    Fixture f;
+    ASSERT_NE(f.sheet, nullptr);
+    rt::DataWindow &dw = *f.sheet->dw_list;
+    f.sheet->dw_list->ScrollToRow(rowOf(f.sheet, "w_1"));
+    selectOnly(f.sheet, {"w_3"});
+    EXPECT_EQ(f.sheet->wf_printreport("details report"), 1);
+
+    ASSERT_EQ(f.run.previews.size(), 1u);
+    vx::w_preview *preview = f.run.previews[0];
+    EXPECT_EQ(preview->Title(), "Outline of Entry w_3") << "the selected row, not the current one";
+    EXPECT_EQ(f.host.exports, (Strings{kLib + "|w_3|9"}));
+    rt::DataWindow &report = *preview->dw_report;
+    EXPECT_EQ(report.DataObject(), "d_win_outline");
+    EXPECT_EQ(report.Describe("report_name.text"), "Details Report of " + kLib + "(w_3)");
+    EXPECT_EQ(report.Describe("description.text"), "[Description] window 3");
+    EXPECT_EQ(report.Describe("updated.text"), "Updated on " + rt::String(rt::DateTime::fromUnixLocal(kStamp + 3)));
+    EXPECT_GT(report.GetChild("details")->RowCount(), 0);
+    EXPECT_TRUE(preview->menu()->item("ms_filter")->Visible()) << "the Filter command is offered";
+    EXPECT_EQ(preview->menu()->is_filter, "details") << "on the script details";
+    EXPECT_EQ(f.run.frame()->MicroHelp(), "Completed. (0 seconds used)");
+    EXPECT_EQ(dw.GetSelectedRow(0), rowOf(f.sheet, "w_3")) << "the selection stays";
+
+    // No row selected: the current row; an outline report offers no filter.
+    dw.SelectRow(0, false);
+    f.sheet->dw_list->ScrollToRow(rowOf(f.sheet, "m_main"));
+    f.sheet->TriggerEvent("ue_outline");
+    ASSERT_EQ(f.run.previews.size(), 2u);
+    EXPECT_EQ(f.run.previews[1]->Title(), "Outline of Entry m_main");
+    EXPECT_EQ(f.run.report(1).DataObject(), "d_menu_outline");
+    EXPECT_FALSE(f.run.previews[1]->menu()->item("ms_filter")->Visible());
+    EXPECT_EQ(f.host.exports.back(), kLib + "|m_main|3");
+
+    // A DataWindow entry's report has no script lines: no Filter either.
+    f.sheet->dw_list->ScrollToRow(rowOf(f.sheet, "d_list"));
+    f.sheet->TriggerEvent("ue_details");
+    ASSERT_EQ(f.run.previews.size(), 3u);
+    EXPECT_EQ(f.run.report(2).DataObject(), "d_dw_outline");
+    EXPECT_FALSE(f.run.previews[2]->menu()->item("ms_filter")->Visible());
+}
+
+TEST(SingleEntryRun, AnEntryWithoutAReport) {
+    Fixture f;
+    f.run.app().msg("before");
+    for (const char *entry : {"f_util", "q_orders"}) {
+        f.sheet->dw_list->ScrollToRow(rowOf(f.sheet, entry));
+        EXPECT_EQ(f.sheet->wf_printreport("outline report"), 1);
+    }
+    EXPECT_TRUE(f.run.previews.empty());
+    EXPECT_TRUE(f.host.exports.empty());
+    auto boxes = f.run.script.recordsOf("messagebox");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].title, "Sorry!");
+    EXPECT_EQ(boxes[0].text, "Outline report is not available for this entry!");
+    EXPECT_EQ(f.run.frame()->MicroHelp(), "before") << "the status line is not changed";
+}
+
+TEST(SingleEntryRun, SecondsUsedCountForwardOverMidnight) {
+    struct Case {
+        rt::Time start, end;
+        long seconds;
+    };
+    const Case cases[] = {
+        {{10, 0, 0, 999'000}, {10, 0, 1, 1'000}, 0},  // under a second across a second's edge
+        {{10, 0, 0, 0}, {10, 0, 59, 500'000}, 59},
+        {{9, 59, 59, 0}, {11, 0, 0, 0}, 3601},
+        {{23, 59, 58, 0}, {0, 0, 3, 0}, 5},  // past midnight
+    };
+    for (const Case &c : cases) EXPECT_EQ(vx::w_outline::secondsUsed(c.start, c.end), c.seconds);
+}
+
+TEST(MultiEntryRun, AskedFirstAndDeclined) {
+    Fixture f;
+    selectOnly(f.sheet, {"w_1", "w_2"});
+    f.run.script.answer(2);
+    EXPECT_EQ(f.sheet->wf_printreport("outline report"), -1);
+    auto boxes = f.run.script.recordsOf("messagebox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Print outline report report for selected entries");
+    EXPECT_EQ(boxes[0].text,
+              "Because multi-entries are selected, this report will be printed to printer WITHOUT PREVIEW.\r\n"
+              "Are you sure to print it now?");
+    EXPECT_EQ(f.run.script.beeps(), 1);
+    EXPECT_TRUE(f.cancels.opened.empty());
+    EXPECT_TRUE(printedEntries(f.host).empty());
+    EXPECT_TRUE(f.run.previews.empty());
+}
+
+TEST(MultiEntryRun, EverySelectedEntryPrintedInListOrderUnderTheCancelWindow) {
+    Fixture f;
+    selectOnly(f.sheet, {"w_4", "q_orders", "w_2", "m_main", "f_util"});
+    Strings progress;
+    f.host.onYield = [&] {
+        vx::w_cancel *c = f.cancels.last();
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(c->isOpen());
+        EXPECT_EQ(c->Title(), "Processing......");
+        if (progress.empty() || progress.back() != c->st_msg->Text()) progress.push_back(c->st_msg->Text());
+    };
+    f.run.app().ib_cancel = true;  // left over from an earlier run: the window clears it
+    f.run.script.answer(1);
+    EXPECT_EQ(f.sheet->wf_printreport("details report"), 1);
+
+    // By type, then name: menu first, then the windows; the function and
+    // the query have no report and are passed over in silence.
+    EXPECT_EQ(printedEntries(f.host), (Strings{"m_main", "w_2", "w_4"}));
+    EXPECT_EQ(progress, (Strings{"Analysis " + kLib + " (m_main) ...", "Analysis " + kLib + " (w_2) ...",
+                                 "Analysis " + kLib + " (w_4) ..."}));
+    // Each job is the entry's whole report: its script lines are printed.
+    ASSERT_EQ(f.host.printed.size(), 3u);
+    EXPECT_NE(f.host.printed[1].find("Details Report of " + kLib + "(w_2)"), std::string::npos) << f.host.printed[1];
+    EXPECT_NE(f.host.printed[1].find("1:"), std::string::npos) << "numbered script lines";
+    ASSERT_EQ(f.cancels.opened.size(), 1u);
+    settle();
+    EXPECT_TRUE(f.cancels.opened[0].isNull()) << "the cancel window is closed";
+    EXPECT_TRUE(f.run.previews.empty()) << "no preview per entry";
+    EXPECT_EQ(f.run.script.recordsOf("messagebox").size(), 1u);
+}
+
+TEST(MultiEntryRun, CancelDuringTheThirdEntry) {
+    for (int answer : {1, 2}) {
+        Fixture f;
+        selectOnly(f.sheet, {"w_1", "w_2", "w_3", "w_4", "w_5"});
+        bool pressed = false;
+        f.host.onYield = [&] {
+            if (pressed || f.host.exports.size() != 3) return;
+            pressed = true;
+            f.run.script.answer(answer);
+            f.cancels.last()->cb_1->click();
+        };
+        f.run.script.answer(1);
+        EXPECT_EQ(f.sheet->wf_printreport("details report"), 1);
+        auto boxes = f.run.script.recordsOf("messagebox");
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[1].title, "Vexholmtract");
+        EXPECT_EQ(boxes[1].text, "Are you sure to abort the processing?");
+        EXPECT_EQ(f.run.script.beeps(), 2) << "the run's question and the button's";
+        if (answer == 1) {
+            EXPECT_EQ(printedEntries(f.host), (Strings{"w_1", "w_2"})) << "the third is not printed";
+            EXPECT_EQ(f.host.exports.size(), 3u) << "the fourth and fifth are not analysed";
+        } else {
+            EXPECT_EQ(printedEntries(f.host).size(), 5u) << "No goes on as if nothing had been pressed";
+        }
+        settle();
+        EXPECT_TRUE(f.cancels.opened[0].isNull());
+
+        // The next single-entry report is complete.
+        f.sheet->dw_list->SelectRow(0, false);
+        f.sheet->dw_list->ScrollToRow(rowOf(f.sheet, "w_1"));
+        f.sheet->TriggerEvent("ue_details");
+        ASSERT_EQ(f.run.previews.size(), 1u);
+        EXPECT_FALSE(f.run.app().ib_cancel);
+        rt::DataWindow *details = f.run.report(0).GetChild("details");
+        ASSERT_NE(details, nullptr);
+        EXPECT_EQ(details->RowCount(), detailRows("w_1"));
+    }
+}
+
+TEST(MultiEntryRun, TheSheetClosedWhileItRuns) {
+    Fixture f;
+    selectOnly(f.sheet, {"w_1", "w_2", "w_3"});
+    QPointer<vx::w_outline> sheet(f.sheet);
+    f.host.onYield = [&] {
+        if (f.host.exports.size() == 2 && sheet && sheet->isOpen()) rt::Close(sheet);
+    };
+    f.run.script.answer(1);
+    EXPECT_EQ(f.sheet->wf_printreport("outline report"), 1);
+    EXPECT_EQ(printedEntries(f.host), (Strings{"w_1"}));
+    settle();
+    EXPECT_TRUE(sheet.isNull());
+    EXPECT_TRUE(f.cancels.opened[0].isNull());
+}
+
+TEST(MultiEntryRun, NoSecondReportWhileOneRuns) {
+    Fixture f;
+    selectOnly(f.sheet, {"w_1", "w_2"});
+    int refused = 0;
+    f.host.onYield = [&] {
+        if (refused == 0 && f.host.exports.size() == 1) {
+            refused = f.sheet->wf_printreport("details report") == -1 ? 1 : -1;
+        }
+    };
+    f.run.script.answer(1);
+    f.sheet->wf_printreport("outline report");
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(printedEntries(f.host).size(), 2u);
+    EXPECT_EQ(f.run.script.beeps(), 2) << "the question's and the refusal's";
+}
+
+TEST(SingleEntryRun, ThePreviewClosedWhileTheReportIsBuilt) {
+    Fixture f;
+    f.sheet->dw_list->ScrollToRow(rowOf(f.sheet, "w_2"));
+    f.host.onYield = [&] {
+        if (!f.run.previews.empty() && f.run.previews[0] && f.run.previews[0]->isOpen()) rt::Close(f.run.previews[0]);
+    };
+    EXPECT_EQ(f.sheet->wf_printreport("details report"), 1);
+    settle();
+    EXPECT_EQ(f.run.frame()->MicroHelp(), "Completed. (0 seconds used)");
+}
