@@ -1,7 +1,7 @@
 #include "dictionary/w_sqlanywhere.h"
 
+#include "browser/mp_selectall.h"
 #include "core/appservice.h"
-#include "dictionary/list_popup.h"
 #include "dictionary/m_sqlanywhere.h"
 #include "runtime/report/view/control.h"
 #include "runtime/sql/embedded.h"
@@ -115,11 +115,9 @@ w_sqlanywhere::w_sqlanywhere() : w_sheet("w_sqlanywhere") {
     cbx_showview->on("clicked", [this] { PostEvent("ue_tablelist"); });
     lb_table->on("selectionchanged", [this] { wf_retrieve(*dw_column); });
 
-    for (rt::ListBox *lb : {lb_owner, lb_table})
-        lb->on("rbuttondown", [lb] {
-            if (!app || !app->iw_frame) return;
-            popupListMenu(*lb, app->iw_frame->PointerX(), app->iw_frame->PointerY());
-        });
+    // Each list's own pop-up: Select All and Unselect All, then the list's
+    // selectionchanged as after a change by hand.
+    for (rt::ListBox *lb : {lb_owner, lb_table}) lb->on("rbuttondown", [lb] { mp_lb_selectall::popUpOver(lb); });
     dw_column->on("rbuttondown", [this] {
         rt::Window *frame = ParentWindow();
         rt::MenuItem *report = MenuID() ? MenuID()->item("ms_report") : nullptr;
