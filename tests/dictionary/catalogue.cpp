@@ -1,12 +1,6 @@
 #include "tests/dictionary/catalogue.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <regex>
-#include <sstream>
-
-namespace fs = std::filesystem;
+#include <string>
 
 namespace ddtest {
 
@@ -93,39 +87,9 @@ INSERT INTO dba.pbcatcol (pbc_tnam, pbc_ownr, pbc_cnam, pbc_init, pbc_cmnt) VALU
   ('Bob''s', 'O''Brien', 'it''s', NULL, 'quoted names');
 )sql";
 
-// A private ODBCSYSINI folder: the system's driver list with every CommLog
-// and Debug switch off, and its data sources as they are.
-class QuietDrivers {
-public:
-    QuietDrivers() {
-        const char *configured = std::getenv("ODBCSYSINI");
-        const fs::path from = configured && *configured ? fs::path(configured) : fs::path("/etc");
-        std::string tmpl = (fs::temp_directory_path() / "vxodbc-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) return;
-        dir_ = tmpl;
-        std::ifstream in(from / "odbcinst.ini");
-        std::ostringstream text;
-        text << in.rdbuf();
-        static const std::regex logging(R"(^[ \t]*(CommLog|Debug)[ \t]*=.*$)", std::regex::icase | std::regex::multiline);
-        std::ofstream(dir_ / "odbcinst.ini") << std::regex_replace(text.str(), logging, "$1=0");
-        std::error_code ec;
-        if (fs::exists(from / "odbc.ini")) fs::copy_file(from / "odbc.ini", dir_ / "odbc.ini", ec);
-        else std::ofstream(dir_ / "odbc.ini");
-        ::setenv("ODBCSYSINI", dir_.c_str(), 1);
-    }
-    ~QuietDrivers() {
-        std::error_code ec;
-        if (!dir_.empty()) fs::remove_all(dir_, ec);
-    }
-
-private:
-    fs::path dir_;
-};
-
 } // namespace
 
 vxtest::PgServer &testServer() {
-    static QuietDrivers quiet;
     static vxtest::PgServer server;
     return server;
 }

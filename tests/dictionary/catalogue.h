@@ -26,11 +26,7 @@
 
 namespace ddtest {
 
-// The test server of this program, started on first use. Before it starts,
-// the process is given its own copy of the ODBC driver list with the driver
-// logs switched off: psqlodbc writes a log to /tmp at every disconnect when
-// its driver entry sets CommLog, whatever the connect string says. The copy
-// is removed when the program ends.
+// The test server of this program, started on first use.
 vxtest::PgServer &testServer();
 
 // Creates database `name` on the server and fills it with the catalogue,

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -124,7 +125,44 @@ RunAs serverUser() {
 
 } // namespace
 
+namespace {
+
+// A private ODBCSYSINI folder: the system's driver list with every CommLog
+// and Debug switch off, and its data sources as they are.
+class QuietDrivers {
+public:
+    QuietDrivers() {
+        const char *configured = std::getenv("ODBCSYSINI");
+        const fs::path from = configured && *configured ? fs::path(configured) : fs::path("/etc");
+        std::string tmpl = (fs::temp_directory_path() / "vxodbc-XXXXXX").string();
+        if (!::mkdtemp(tmpl.data())) return;
+        dir_ = tmpl;
+        std::ifstream in(from / "odbcinst.ini");
+        std::ostringstream text;
+        text << in.rdbuf();
+        static const std::regex logging(R"(^[ \t]*(CommLog|Debug)[ \t]*=.*$)", std::regex::icase | std::regex::multiline);
+        std::ofstream(dir_ / "odbcinst.ini") << std::regex_replace(text.str(), logging, "$1=0");
+        std::error_code ec;
+        if (fs::exists(from / "odbc.ini")) fs::copy_file(from / "odbc.ini", dir_ / "odbc.ini", ec);
+        else std::ofstream(dir_ / "odbc.ini");
+        ::setenv("ODBCSYSINI", dir_.c_str(), 1);
+    }
+    ~QuietDrivers() {
+        std::error_code ec;
+        if (!dir_.empty()) fs::remove_all(dir_, ec);
+    }
+
+private:
+    fs::path dir_;
+};
+
+} // namespace
+
 PgServer::PgServer() {
+    // psqlodbc writes a log to /tmp at every disconnect when its driver entry
+    // sets CommLog, whatever the connect string says: the process gets its
+    // own copy of the driver list with the logs off, removed at exit.
+    static QuietDrivers quiet;
     bindir_ = findBindir();
     if (bindir_.empty()) {
         skipReason_ = "PostgreSQL server binaries (initdb, pg_ctl, postgres, psql) not found; "
