@@ -9,6 +9,7 @@
 #include "runtime/text/strings.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
+#include "runtime/ui/odbcprompt.h"
 #include "runtime/ui/frame.h"
 #include "runtime/ui/menu.h"
 #include "runtime/ui/registry.h"
@@ -136,10 +137,9 @@ void w_sqlanywhere::open() {
     itran->DBMS = "ODBC";
     itran->Database = "";
     if (connectParm()) itran->DBParm = *connectParm();
-    // The driver manager asks for the data source over the frame; with no
-    // one to ask (no screen, or dialogs scripted) the connect fails and says so.
+    // With no data source named, the database interface asks the user for one.
     rt::ConnectPrompt prompt;
-    if (rt::interactive() && app && app->iw_frame) prompt.window = app->iw_frame->host();
+    prompt.choose = rt::AskOdbcDataSource;
     itran->Connect(prompt);
     if (app) app->msg("ready");
     if (itran->SQLCode != 0) {

@@ -194,6 +194,22 @@ transaction::~transaction() {
     for (auto *s : impl_->statements) forgetTransaction(*s);
 }
 
+std::vector<std::pair<std::string, std::string>> OdbcDataSources() {
+    std::vector<std::pair<std::string, std::string>> sources;
+    SQLHENV env = odbcEnvironment();
+    if (env == SQL_NULL_HENV) return sources;
+    SQLCHAR name[SQL_MAX_DSN_LENGTH + 1];
+    SQLCHAR description[1024];
+    SQLSMALLINT nameLen = 0, descriptionLen = 0;
+    for (SQLUSMALLINT direction = SQL_FETCH_FIRST;
+         SQL_SUCCEEDED(SQLDataSources(env, direction, name, sizeof name, &nameLen, description,
+                                      sizeof description, &descriptionLen));
+         direction = SQL_FETCH_NEXT)
+        sources.emplace_back(fromUtf8(reinterpret_cast<const char *>(name)),
+                             fromUtf8(reinterpret_cast<const char *>(description)));
+    return sources;
+}
+
 std::intptr_t transaction::DBHandle() const { return reinterpret_cast<std::intptr_t>(impl_->dbc); }
 
 long transaction::Connect() { return connect(nullptr); }
@@ -234,7 +250,18 @@ long transaction::connect(const ConnectPrompt *prompt) {
     if (!attributes) return recordError(*this, "The ODBC connect string cannot be read: " + why + ".");
     addSecretsOf(impl.secrets, connectString);
 
-    const bool named = namesDataSource(*attributes);
+    bool named = namesDataSource(*attributes);
+    if (!named && prompt && prompt->choose) {
+        auto chosen = prompt->choose();
+        if (!chosen) return recordError(*this, "The choice of the ODBC data source was cancelled.");
+        connectString = *chosen + (connectString.empty() ? "" : ";" + connectString);
+        std::fill(chosen->begin(), chosen->end(), '\0');
+        attributes = parseConnectString(connectString, &why);
+        if (!attributes) return recordError(*this, "The ODBC connect string cannot be read: " + why + ".");
+        addSecretsOf(impl.secrets, connectString);
+        named = namesDataSource(*attributes);
+        if (!named) return recordError(*this, "No ODBC data source was chosen.");
+    }
     if (!named) {
         if (!prompt)
             return recordError(*this, "No ODBC data source is named: give one in the DBParm ConnectString "
@@ -262,7 +289,7 @@ long transaction::connect(const ConnectPrompt *prompt) {
     ODBCINSTWND window{};
     SQLHWND hwnd = nullptr;
     SQLUSMALLINT completion = SQL_DRIVER_NOPROMPT;
-    if (prompt && prompt->window) {
+    if (!named && prompt && prompt->window) {
         std::snprintf(window.szUI, sizeof window.szUI, "%s", prompt->plugin.c_str());
         window.hWnd = prompt->window;
         hwnd = &window;

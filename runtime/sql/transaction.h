@@ -18,6 +18,10 @@
 // encoding is UTF8), the system code page for any other driver, as the
 // platform's own drivers spoke it.
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,14 +39,21 @@ struct SqlTimeouts {
 void setSqlTimeouts(SqlTimeouts timeouts);
 SqlTimeouts sqlTimeouts();
 
-// How a connection whose data source is not named may ask for one: the ODBC
-// driver manager prompts over `window`, the native parent that the unixODBC
-// UI plugin `plugin` expects (file name without path and extension). Without
-// a window (no display), the connect fails with a message.
+// How a connection whose data source is not named may ask for one. `choose`
+// asks the user and answers the connect string of the chosen data source
+// (DSN and, when given, UID and PWD), or nullopt when the user cancelled.
+// Without a chooser, the ODBC driver manager prompts over `window`, the
+// native parent that the unixODBC UI plugin `plugin` expects (file name
+// without path and extension). With neither, the connect fails with a message.
 struct ConnectPrompt {
+    std::function<std::optional<std::string>()> choose;
     void *window = nullptr;
     std::string plugin;
 };
+
+// The data sources the ODBC driver manager knows (user and system), as name
+// and description, in its order.
+std::vector<std::pair<std::string, std::string>> OdbcDataSources();
 
 class transaction {
 public:

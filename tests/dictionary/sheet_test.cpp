@@ -151,7 +151,7 @@ TEST_F(DictionaryConnect, FailureShowsTheDatabaseTextAndClosesTheSheet) {
         const char *says;
         const char *why;
     } cases[] = {
-        {std::nullopt, "cannot ask", "no data source named and no one to ask"},
+        {std::nullopt, "cancelled", "no data source named and the chooser cancelled"},
         {"ConnectString='DRIVER={PostgreSQL Unicode};Servername=/nonexistent;Port=1;Database=x;UID=vx;"
          "CommLog=0;Debug=0'",
          "/nonexistent", "the driver's own text"},
@@ -168,6 +168,35 @@ TEST_F(DictionaryConnect, FailureShowsTheDatabaseTextAndClosesTheSheet) {
         EXPECT_EQ(frame()->GetActiveSheet(), nullptr);
         EXPECT_EQ(status(), "ready");
     }
+}
+
+// With no data source named, the user picks one of the driver manager's data
+// sources; the connection then goes to it with the user and password typed.
+TEST_F(DictionaryConnect, TheUserChoosesTheDataSource) {
+    const vxtest::PgServer &pg = server();
+    dir.write("odbc.ini", "[vx_other]\nDriver=SQLite3\nDatabase=" + dir.file("none.db") +
+                              "\n[vx_catalogue]\nDriver=" + std::string(vxtest::PgServer::kDriver) +
+                              "\nServername=" + pg.socketDir() + "\nPort=" + std::to_string(pg.port()) +
+                              "\nDatabase=dict\nCommLog=0\nDebug=0\n");
+    const char *previous = std::getenv("ODBCINI");
+    const std::string kept = previous ? previous : "";
+    ::setenv("ODBCINI", dir.file("odbc.ini").c_str(), 1);
+    vx::w_sqlanywhere::setConnectParm(std::nullopt);
+    std::vector<std::string> listed;
+    script.onOpen("w_odbc_select", [&](rt::Window &w) {
+        auto *sources = dynamic_cast<rt::ListBox *>(w.control("lb_sources"));
+        ASSERT_NE(sources, nullptr);
+        for (int i = 1; i <= sources->TotalItems(); ++i) listed.push_back(sources->Text(i));
+        sources->SelectItem(sources->FindItem("vx_catalogue", 0));
+        dynamic_cast<rt::SingleLineEdit *>(w.control("sle_userid"))->setText(pg.user());
+        dynamic_cast<rt::CommandButton *>(w.control("cb_ok"))->click();
+    });
+    vx::w_sqlanywhere *sheet = openSheet();
+    if (previous) ::setenv("ODBCINI", kept.c_str(), 1);
+    else ::unsetenv("ODBCINI");
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "vx_other (SQLite3)"), listed.end());
+    ASSERT_NE(sheet, nullptr) << (boxes().empty() ? "" : boxes()[0].text);
+    EXPECT_GT(sheet->lb_owner->TotalItems(), 0);
 }
 
 TEST_F(DictionaryConnect, AFailingOwnerQueryIsShownAndTheSheetStaysOpen) {

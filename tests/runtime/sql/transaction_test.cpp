@@ -98,6 +98,25 @@ TEST_F(SqliteTest, PromptingForADataSourceNeedsAWindow) {
     EXPECT_EQ(t.Connect(rt::ConnectPrompt{}), 0) << t.SQLErrText;
 }
 
+// A chooser answers the data source when none is named; what it answers is
+// as secret as the rest of the connect string.
+TEST_F(SqliteTest, AChooserNamesTheDataSource) {
+    rt::transaction t;
+    t.DBMS = "ODBC";
+    rt::ConnectPrompt cancelled{[] { return std::optional<std::string>(); }};
+    EXPECT_EQ(t.Connect(cancelled), -1);
+    EXPECT_NE(t.SQLErrText.find("cancelled"), std::string::npos) << t.SQLErrText;
+
+    rt::ConnectPrompt wrong{[] { return std::optional<std::string>("DRIVER={No Such Driver};PWD=s3cr3t-word"); }};
+    EXPECT_EQ(t.Connect(wrong), -1);
+    EXPECT_EQ(t.SQLErrText.find("s3cr3t-word"), std::string::npos) << t.SQLErrText;
+
+    const std::string file = db;
+    rt::ConnectPrompt chosen{[file] { return std::optional<std::string>("DRIVER=SQLite3;Database=" + file); }};
+    EXPECT_EQ(t.Connect(chosen), 0) << t.SQLErrText;
+    EXPECT_NE(t.DBHandle(), 0);
+}
+
 TEST_F(SqliteTest, CommitRollbackAndDisconnectFollowAutoCommit) {
     auto count = [](rt::transaction &t) { return scalar(t, "select count(*) from t"); };
     {

@@ -1,0 +1,113 @@
+#include "runtime/ui/odbcprompt.h"
+
+#include "runtime/sql/transaction.h"
+#include "runtime/ui/controls.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/registry.h"
+#include "runtime/ui/window.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <vector>
+
+namespace rt {
+
+namespace {
+
+std::optional<std::string> *g_answer = nullptr;
+
+// An ODBC connect string value: in braces, a closing brace doubled, when it
+// holds a character that would end or change it (drivers do not all take
+// braces around a plain data source name).
+std::string braced(const std::string &value) {
+    if (value.find_first_of(";{}=") == std::string::npos &&
+        (value.empty() || (value.front() != ' ' && value.back() != ' ')))
+        return value;
+    std::string out = "{";
+    for (char c : value) {
+        out.push_back(c);
+        if (c == '}') out.push_back('}');
+    }
+    return out + "}";
+}
+
+class DataSourceWindow : public Window {
+public:
+    DataSourceWindow() : Window("w_odbc_select", WindowType::Response) {
+        setTitle("Select Data Source");
+        Resize(1600, 1100);
+        sources_ = new ListBox(this, "lb_sources");
+        userid_ = new SingleLineEdit(this, "sle_userid");
+        password_ = new SingleLineEdit(this, "sle_password");
+        password_->edit()->setEchoMode(QLineEdit::Password);
+        auto *ok = new CommandButton(this, "cb_ok", "OK");
+        auto *cancel = new CommandButton(this, "cb_cancel", "Cancel");
+        ok->setDefault(true);
+        cancel->setCancel(true);
+
+        auto *grid = new QGridLayout(surface());
+        grid->addWidget((new StaticText(this, "st_sources", "&Data source:"))->widget(), 0, 0, 1, 2);
+        grid->addWidget(sources_->widget(), 1, 0, 1, 2);
+        grid->addWidget((new StaticText(this, "st_userid", "&User ID:"))->widget(), 2, 0);
+        grid->addWidget(userid_->widget(), 2, 1);
+        grid->addWidget((new StaticText(this, "st_password", "&Password:"))->widget(), 3, 0);
+        grid->addWidget(password_->widget(), 3, 1);
+        auto *buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        buttons->addWidget(ok->widget());
+        buttons->addWidget(cancel->widget());
+        grid->addLayout(buttons, 4, 0, 1, 2);
+        grid->setColumnStretch(1, 1);
+
+        on("open", [this] {
+            for (const auto &[name, description] : OdbcDataSources()) {
+                names_.push_back(name);
+                sources_->AddItem(description.empty() ? name : name + " (" + description + ")");
+            }
+            if (!names_.empty()) sources_->SelectItem(1);
+        });
+        sources_->on("doubleclicked", [this] { accept(); });
+        ok->on("clicked", [this] { accept(); });
+        cancel->on("clicked", [this] { Close(this); });
+    }
+
+private:
+    void accept() {
+        int index = sources_->SelectedIndex();
+        if (index < 1 || index > static_cast<int>(names_.size())) {
+            MessageBox(Title(), "Choose a data source from the list.", Icon::Exclamation);
+            return;
+        }
+        std::string cs = "DSN=" + braced(names_[static_cast<size_t>(index - 1)]);
+        if (!userid_->Text().empty()) cs += ";UID=" + braced(userid_->Text());
+        if (!password_->Text().empty()) cs += ";PWD=" + braced(password_->Text());
+        if (g_answer) *g_answer = std::move(cs);
+        Close(this);
+    }
+
+    ListBox *sources_ = nullptr;
+    SingleLineEdit *userid_ = nullptr;
+    SingleLineEdit *password_ = nullptr;
+    std::vector<std::string> names_;
+};
+
+} // namespace
+
+std::optional<std::string> AskOdbcDataSource() {
+    static const bool registered = [] {
+        registerWindowClass("w_odbc_select", [] { return std::unique_ptr<Window>(new DataSourceWindow); });
+        return true;
+    }();
+    (void)registered;
+    std::optional<std::string> answer;
+    std::optional<std::string> *outer = g_answer;
+    g_answer = &answer;
+    Open("w_odbc_select");
+    g_answer = outer;
+    return answer;
+}
+
+} // namespace rt
