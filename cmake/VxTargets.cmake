@@ -52,3 +52,17 @@ function(vx_fuzz target)
   target_link_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${target} PRIVATE ${A_LIBS})
 endfunction()
+
+# vx_keep_registrations(<target> <sources...>)
+# Windows and menus register themselves by class name from their own files
+# (VX_REGISTER_WINDOW / VX_REGISTER_MENU). A static library drops files that
+# nothing references, so every program linking <target> keeps those symbols.
+function(vx_keep_registrations target)
+  foreach(src IN LISTS ARGN)
+    file(STRINGS ${src} registrations REGEX "^VX_REGISTER_(WINDOW|MENU)\\(")
+    foreach(line IN LISTS registrations)
+      string(REGEX REPLACE "^VX_REGISTER_(WINDOW|MENU)\\(([A-Za-z0-9_]+)\\).*" "\\2" cls "${line}")
+      target_link_options(${target} INTERFACE "LINKER:-u,vxreg_${cls}")
+    endforeach()
+  endforeach()
+endfunction()
