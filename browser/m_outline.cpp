@@ -43,13 +43,7 @@ const Item kItems[] = {
 m_outline::m_outline() : m_sheet("m_outline") {
     rt::MenuItem *library = add("ms_library", "&Library");
     for (const Item &i : kItems) {
-        rt::MenuItem *entry = library->add(i.name, i.text);
-        if (*i.key) entry->setShortcut(i.key);
-        if (*i.picture) {
-            entry->setToolbarItemName(i.picture);
-            entry->setToolbarItemText(i.toolbarText);
-            entry->setToolbarItemSpace(i.space);
-        }
+        rt::MenuItem *entry = library->add(rt::MenuItemSpec{i.name, i.text, i.key, i.picture, i.toolbarText, i.space});
         if (i.event) {
             std::string event = i.event;
             entry->on("clicked", [this, event] { mf_sheetevent(event); });

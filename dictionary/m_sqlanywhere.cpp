@@ -35,12 +35,9 @@ const Command kReport[] = {
 m_sqlanywhere::m_sqlanywhere() : m_sheet("m_sqlanywhere") {
     ms_report = add("ms_report", "&Report");
     for (const Command &c : kReport) {
-        rt::MenuItem *item = ms_report->add(c.name, c.text);
+        rt::MenuItem *item =
+            ms_report->add(rt::MenuItemSpec{c.name, c.text, c.shortcut, c.picture, c.toolbarText, c.space});
         if (item->isSeparator()) continue;
-        if (*c.shortcut) item->setShortcut(c.shortcut);
-        item->setToolbarItemName(c.picture);
-        item->setToolbarItemText(c.toolbarText);
-        item->setToolbarItemSpace(c.space);
         if (c.event) {
             std::string event = c.event;
             item->on("clicked", [this, event] { mf_sheetevent(event); });

@@ -14,26 +14,6 @@ namespace vx {
 
 namespace {
 
-struct Item {
-    const char *name;
-    const char *text;
-    const char *key = "";
-    const char *picture = "";
-    const char *toolbarText = "";
-    int space = 0;
-};
-
-rt::MenuItem *addItem(rt::MenuItem *parent, const Item &i) {
-    rt::MenuItem *item = parent->add(i.name, i.text);
-    if (*i.key) item->setShortcut(i.key);
-    if (*i.picture) {
-        item->setToolbarItemName(i.picture);
-        item->setToolbarItemText(i.toolbarText);
-        item->setToolbarItemSpace(i.space);
-    }
-    return item;
-}
-
 // The print properties that one print's choices set; they are put back
 // after that print.
 const char *const kOneShot[] = {"datawindow.print.filename", "datawindow.print.page.range", "datawindow.print.copies"};
@@ -41,41 +21,41 @@ const char *const kOneShot[] = {"datawindow.print.filename", "datawindow.print.p
 } // namespace
 
 m_preview::m_preview() : m_sheet("m_preview") {
-    rt::MenuItem *report = addItem(this, {"ms_report", "&Report"});
-    addItem(report, {"ms_printandreturn", "Print and &Return\tCtrl+D", "Ctrl+D", "Custom038!", "Print!,Print and Return"})
+    rt::MenuItem *report = this->add(rt::MenuItemSpec{"ms_report", "&Report"});
+    report->add(rt::MenuItemSpec{"ms_printandreturn", "Print and &Return\tCtrl+D", "Ctrl+D", "Custom038!", "Print!,Print and Return"})
         ->on("clicked", [this] { printAndReturn(); });
-    addItem(report, {"ms_print", "&Print...\tCtrl+P", "Ctrl+P", "Print!", "Print..."})->on("clicked", [this] { print(); });
-    rt::MenuItem *pv = addItem(report, {"ms_preview", "Pre&view", "", "Preview!", "Preview", 2});
+    report->add(rt::MenuItemSpec{"ms_print", "&Print...\tCtrl+P", "Ctrl+P", "Print!", "Print..."})->on("clicked", [this] { print(); });
+    rt::MenuItem *pv = report->add(rt::MenuItemSpec{"ms_preview", "Pre&view", "", "Preview!", "Preview", 2});
     pv->setVisible(false);
     pv->setToolbarItemVisible(false);
     pv->setChecked(true);
     pv->on("clicked", [this] { preview(); });
-    for (const Item &i : {Item{"ms_filter", "Filter...", "", "Custom058!", "Filter...", 2},
-                          Item{"ms_sort", "Sort...", "", "Sort!", "Sort..."},
-                          Item{"ms_saveas", "SaveAs...", "", "SaveAs!", "SaveAs..."}}) {
-        rt::MenuItem *m = addItem(report, i);
+    for (const rt::MenuItemSpec &i : {rt::MenuItemSpec{"ms_filter", "Filter...", "", "Custom058!", "Filter...", 2},
+                          rt::MenuItemSpec{"ms_sort", "Sort...", "", "Sort!", "Sort..."},
+                          rt::MenuItemSpec{"ms_saveas", "SaveAs...", "", "SaveAs!", "SaveAs..."}}) {
+        rt::MenuItem *m = report->add(i);
         m->setVisible(false);
         m->setToolbarItemVisible(false);
     }
     item("ms_filter")->on("clicked", [this] { filter(); });
     item("ms_sort")->on("clicked", [this] { sort(); });
     item("ms_saveas")->on("clicked", [this] { saveAs(); });
-    addItem(report, {"ms_-", "-"});
-    addItem(report, {"ms_firstpage", "&First Page", "", "VCRFirst!", "First,First Page", 2})->on("clicked", [this] { firstPage(); });
-    addItem(report, {"ms_previouspage", "&Previous Page", "", "VCRPrior!", "Previous,Previous Page"})
+    report->add(rt::MenuItemSpec{"ms_-", "-"});
+    report->add(rt::MenuItemSpec{"ms_firstpage", "&First Page", "", "VCRFirst!", "First,First Page", 2})->on("clicked", [this] { firstPage(); });
+    report->add(rt::MenuItemSpec{"ms_previouspage", "&Previous Page", "", "VCRPrior!", "Previous,Previous Page"})
         ->on("clicked", [this] { previousPage(); });
-    addItem(report, {"ms_nextpage", "&Next Page", "", "VCRNext!", "Next,Next Page"})->on("clicked", [this] { nextPage(); });
-    addItem(report, {"ms_lastpage", "&Last Page", "", "VCRLast!", "Last,Last Page"})->on("clicked", [this] { lastPage(); });
-    addItem(report, {"ms_-1", "-"});
-    addItem(report, {"ms_rulers", "&Rulers", "", "PlaceColumn5!", "Rulers", 2})->on("clicked", [this] { rulers(); });
-    addItem(report, {"ms_zoomin", "Zoom &In", "", "Custom034!", "Zoom In", 2})->on("clicked", [this] { zoomIn(); });
-    addItem(report, {"ms_zoomout", "Zoom &Out", "", "Custom033!", "Zoom Out"})->on("clicked", [this] { zoomOut(); });
-    addItem(report, {"ms_zoom1", "&1. Display Zoom 30%"})->on("clicked", [this] { zoom(30); });
-    addItem(report, {"ms_zoom2", "&2. Display Zoom 65%"})->on("clicked", [this] { zoom(65); });
-    addItem(report, {"ms_zoom3", "&3. Display Zoom 100%", "", "Custom092!", "Zoom 100%"})->on("clicked", [this] { zoom(100); });
-    addItem(report, {"ms_zoom4", "&4. Display Zoom 200%"})->on("clicked", [this] { zoom(200); });
-    addItem(report, {"ms_-2", "-"});
-    addItem(report, {"ms_close", "&Close", "", "Exit!", "Close", 2})->on("clicked", [this] { close(); });
+    report->add(rt::MenuItemSpec{"ms_nextpage", "&Next Page", "", "VCRNext!", "Next,Next Page"})->on("clicked", [this] { nextPage(); });
+    report->add(rt::MenuItemSpec{"ms_lastpage", "&Last Page", "", "VCRLast!", "Last,Last Page"})->on("clicked", [this] { lastPage(); });
+    report->add(rt::MenuItemSpec{"ms_-1", "-"});
+    report->add(rt::MenuItemSpec{"ms_rulers", "&Rulers", "", "PlaceColumn5!", "Rulers", 2})->on("clicked", [this] { rulers(); });
+    report->add(rt::MenuItemSpec{"ms_zoomin", "Zoom &In", "", "Custom034!", "Zoom In", 2})->on("clicked", [this] { zoomIn(); });
+    report->add(rt::MenuItemSpec{"ms_zoomout", "Zoom &Out", "", "Custom033!", "Zoom Out"})->on("clicked", [this] { zoomOut(); });
+    report->add(rt::MenuItemSpec{"ms_zoom1", "&1. Display Zoom 30%"})->on("clicked", [this] { zoom(30); });
+    report->add(rt::MenuItemSpec{"ms_zoom2", "&2. Display Zoom 65%"})->on("clicked", [this] { zoom(65); });
+    report->add(rt::MenuItemSpec{"ms_zoom3", "&3. Display Zoom 100%", "", "Custom092!", "Zoom 100%"})->on("clicked", [this] { zoom(100); });
+    report->add(rt::MenuItemSpec{"ms_zoom4", "&4. Display Zoom 200%"})->on("clicked", [this] { zoom(200); });
+    report->add(rt::MenuItemSpec{"ms_-2", "-"});
+    report->add(rt::MenuItemSpec{"ms_close", "&Close", "", "Exit!", "Close", 2})->on("clicked", [this] { close(); });
 
     // The report dispatch holds the menu only as a menu and calls this by name.
     on("mf_setfilter", [this](rt::EventArgs &a) -> long {

@@ -19,52 +19,30 @@ const char *const m_frame::kCommandItems[17] = {
 
 namespace {
 
-struct Item {
-    const char *name;
-    const char *text;
-    const char *key = "";
-    const char *picture = "";
-    const char *toolbarText = "";
-    int space = 0;
-    int order = 0;
-};
-
-rt::MenuItem *addItem(rt::MenuItem *parent, const Item &i) {
-    rt::MenuItem *item = parent->add(i.name, i.text);
-    if (*i.key) item->setShortcut(i.key);
-    if (*i.picture) {
-        item->setToolbarItemName(i.picture);
-        item->setToolbarItemText(i.toolbarText);
-        item->setToolbarItemSpace(i.space);
-        item->setToolbarItemOrder(i.order);
-    }
-    return item;
-}
-
 } // namespace
 
 m_frame::m_frame(std::string className) : rt::Menu(std::move(className)) {
-    rt::MenuItem *file = addItem(this, {"mm_file", "&File"});
-    addItem(file, {"mm_default", "&A. Open Current Application\tF2", "F2", "Custom079!", "Default,Open current applicaiton"})
+    rt::MenuItem *file = this->add(rt::MenuItemSpec{"mm_file", "&File"});
+    file->add(rt::MenuItemSpec{"mm_default", "&A. Open Current Application\tF2", "F2", "Custom079!", "Default,Open current applicaiton"})
         ->on("clicked", [this] { openCurrentApplication(); });
-    addItem(file, {"mm_application", "&B. Open an Application\tF3", "F3", "Application!", "Application,Open an applicaiton"})
+    file->add(rt::MenuItemSpec{"mm_application", "&B. Open an Application\tF3", "F3", "Application!", "Application,Open an applicaiton"})
         ->on("clicked", [this] { openApplication(); });
-    addItem(file, {"mm_directory", "&C. Select Directory\tF4", "F4", "Tab!", "Directory,Select Directory"})
+    file->add(rt::MenuItemSpec{"mm_directory", "&C. Select Directory\tF4", "F4", "Tab!", "Directory,Select Directory"})
         ->on("clicked", [this] { selectDirectory(); });
-    addItem(file, {"mm_library", "&D. Open Library\tF5", "F5", "Library!", "Library,Open a library"})
+    file->add(rt::MenuItemSpec{"mm_library", "&D. Open Library\tF5", "F5", "Library!", "Library,Open a library"})
         ->on("clicked", [this] { openLibrary(); });
-    addItem(file, {"mm_sqlanywhere", "&E. Document Sqlanywhere 5.0\tF6", "F6", "Database!",
+    file->add(rt::MenuItemSpec{"mm_sqlanywhere", "&E. Document Sqlanywhere 5.0\tF6", "F6", "Database!",
                "Sqlanywhere,Data Dictionary of SqlAnywhere", 2})
         ->on("clicked", [this] { mf_opensheet("w_sqlanywhere"); });
-    addItem(file, {"mm_-2", "-"});
-    addItem(file, {"mm_useroptions", "System &Options"})->on("clicked", [] { rt::Open("w_system_options"); });
-    addItem(file, {"mm_printersetup", "Printer &Setup", "", "Custom074!", "Printer Setup", 2})
+    file->add(rt::MenuItemSpec{"mm_-2", "-"});
+    file->add(rt::MenuItemSpec{"mm_useroptions", "System &Options"})->on("clicked", [] { rt::Open("w_system_options"); });
+    file->add(rt::MenuItemSpec{"mm_printersetup", "Printer &Setup", "", "Custom074!", "Printer Setup", 2})
         ->on("clicked", [] { rt::PrintSetup(); });
-    addItem(file, {"mm_-3", "-"});
-    rt::MenuItem *exitItem = addItem(file, {"mm_exit", "&Exit", "", "Exit!", "Exit System", 2, 99});
+    file->add(rt::MenuItemSpec{"mm_-3", "-"});
+    rt::MenuItem *exitItem = file->add(rt::MenuItemSpec{"mm_exit", "&Exit", "", "Exit!", "Exit System", 2, 99});
     exitItem->setMicroHelp("Exit this system");
     exitItem->on("clicked", [this] { exitSystem(); });
-    addItem(file, {"mm_last", "-"})->setVisible(false);
+    file->add(rt::MenuItemSpec{"mm_last", "-"})->setVisible(false);
     for (int n = 1; n <= 5; ++n) {
         std::string name = "mm_last" + std::to_string(n);
         std::string text = "&" + std::to_string(n) + ". Last" + std::to_string(n);
@@ -75,37 +53,37 @@ m_frame::m_frame(std::string className) : rt::Menu(std::move(className)) {
         });
     }
 
-    rt::MenuItem *window = addItem(this, {"mm_window", "&Window"});
+    rt::MenuItem *window = this->add(rt::MenuItemSpec{"mm_window", "&Window"});
     window->setShiftToRight(true);
     auto arrange = [this](rt::ArrangeTypes how) {
         return [this, how] {
             if (rt::MdiFrame *f = frameWindow()) f->ArrangeSheets(how);
         };
     };
-    addItem(window, {"mm_layer", "&Layer", "", "Layer!", "Layer", 2})->on("clicked", arrange(rt::ArrangeTypes::Layer));
-    addItem(window, {"mm_cascade", "&Cascade", "", "Cascade!", "Cascade"})->on("clicked", arrange(rt::ArrangeTypes::Cascade));
-    addItem(window, {"mm_vertical", "&Vertical", "", "Tile!", "Vertical"})->on("clicked", arrange(rt::ArrangeTypes::Tile));
-    addItem(window, {"mm_tilehorizontal", "&Horizontal", "", "Horizontal!", "Horizontal"})
+    window->add(rt::MenuItemSpec{"mm_layer", "&Layer", "", "Layer!", "Layer", 2})->on("clicked", arrange(rt::ArrangeTypes::Layer));
+    window->add(rt::MenuItemSpec{"mm_cascade", "&Cascade", "", "Cascade!", "Cascade"})->on("clicked", arrange(rt::ArrangeTypes::Cascade));
+    window->add(rt::MenuItemSpec{"mm_vertical", "&Vertical", "", "Tile!", "Vertical"})->on("clicked", arrange(rt::ArrangeTypes::Tile));
+    window->add(rt::MenuItemSpec{"mm_tilehorizontal", "&Horizontal", "", "Horizontal!", "Horizontal"})
         ->on("clicked", arrange(rt::ArrangeTypes::TileHorizontal));
-    addItem(window, {"mm_-1", "-"});
-    addItem(window, {"mm_arrangeicons", "Arrange &Icons"})->on("clicked", arrange(rt::ArrangeTypes::Icons));
+    window->add(rt::MenuItemSpec{"mm_-1", "-"});
+    window->add(rt::MenuItemSpec{"mm_arrangeicons", "Arrange &Icons"})->on("clicked", arrange(rt::ArrangeTypes::Icons));
 
-    rt::MenuItem *help = addItem(this, {"mm_help", "&Help"});
+    rt::MenuItem *help = this->add(rt::MenuItemSpec{"mm_help", "&Help"});
     help->setShiftToRight(true);
-    addItem(help, {"mm_helpindex", "Help &Index\tF1", "F1", "Help!", "Help", 2})->on("clicked", [] {
+    help->add(rt::MenuItemSpec{"mm_helpindex", "Help &Index\tF1", "F1", "Help!", "Help", 2})->on("clicked", [] {
         if (app) rt::ShowHelp(app->sys_help, rt::HelpCommand::Index);
     });
-    addItem(help, {"ms_helpforcurrentsheet", "Help for Current Sheet\tShift+F1", "Shift+F1"})->on("clicked", [this] {
+    help->add(rt::MenuItemSpec{"ms_helpforcurrentsheet", "Help for Current Sheet\tShift+F1", "Shift+F1"})->on("clicked", [this] {
         if (!app) return;
         rt::MdiFrame *f = frameWindow();
         rt::Window *sheet = f ? f->GetActiveSheet() : nullptr;
         rt::ShowHelp(app->sys_help, rt::HelpCommand::Keyword, sheet ? sheet->Tag : std::string("Overview"));
     });
-    addItem(help, {"mm_searchforhelpon", "&Search for Help on...\tCtrl+F1", "Ctrl+F1"})->on("clicked", [] {
+    help->add(rt::MenuItemSpec{"mm_searchforhelpon", "&Search for Help on...\tCtrl+F1", "Ctrl+F1"})->on("clicked", [] {
         if (app) rt::ShowHelp(app->sys_help, rt::HelpCommand::Keyword, "");
     });
-    addItem(help, {"mm_-", "-"});
-    rt::MenuItem *about = addItem(help, {"ms_about", "&About...", "", "Custom019!", "About"});
+    help->add(rt::MenuItemSpec{"mm_-", "-"});
+    rt::MenuItem *about = help->add(rt::MenuItemSpec{"ms_about", "&About...", "", "Custom019!", "About"});
     about->qtAction()->setMenuRole(QAction::AboutRole);
     about->on("clicked", [] { rt::Open("w_about"); });
 }

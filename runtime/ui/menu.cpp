@@ -28,6 +28,18 @@ MenuItem::~MenuItem() {
     items_.clear();
 }
 
+MenuItem *MenuItem::add(const MenuItemSpec &spec) {
+    MenuItem *item = add(spec.name, spec.text);
+    if (*spec.key) item->setShortcut(spec.key);
+    if (*spec.picture) {
+        item->setToolbarItemName(spec.picture);
+        item->setToolbarItemText(spec.toolbarText);
+        item->setToolbarItemSpace(spec.space);
+        item->setToolbarItemOrder(spec.order);
+    }
+    return item;
+}
+
 MenuItem *MenuItem::add(std::string name, std::string text) {
     auto item = std::make_unique<MenuItem>(std::move(name), std::move(text));
     item->parent_ = this;

@@ -20,6 +20,19 @@ namespace rt {
 class Menu;
 class Window;
 
+// A menu item as a row of a menu's table: its name, its text ("&Print\tCtrl+P";
+// "-" for a separator), shortcut key, toolbar picture (none: no button),
+// toolbar text ("label,tip"), the space before its button and its order.
+struct MenuItemSpec {
+    const char *name;
+    const char *text;
+    const char *key = "";
+    const char *picture = "";
+    const char *toolbarText = "";
+    int space = 0;
+    int order = 0;
+};
+
 class MenuItem : public PowerObject {
     Q_OBJECT
 public:
@@ -31,6 +44,8 @@ public:
 
     // Appends a sub-item and answers it.
     MenuItem *add(std::string name, std::string text);
+    // Appends a sub-item made as the row says, with its shortcut and button.
+    MenuItem *add(const MenuItemSpec &spec);
     const std::vector<std::unique_ptr<MenuItem>> &items() const { return items_; }
     MenuItem *parentItem() const { return parent_; }
     // This item or the first item of that name below it (without regard to case).
