@@ -107,6 +107,10 @@ w_dw_print_options::w_dw_print_options() : rt::Window("w_dw_print_options", rt::
     for (rt::CommandButton *b : {cb_ok, cb_cancel, cb_printer}) buttons->addWidget(b->widget());
     buttons->addStretch(1);
     grid->addLayout(buttons, 0, 2, 4, 1);
+    // The print choice comes last in the tab order, after the buttons.
+    const rt::Control *order[] = {em_copies, rb_all, rb_current_page, rb_pages, sle_page_range, cbx_print_to_file,
+                                  cbx_collate, cb_ok, cb_cancel, cb_printer, ddlb_range};
+    for (size_t i = 0; i + 1 < std::size(order); ++i) QWidget::setTabOrder(order[i]->widget(), order[i + 1]->widget());
 
     rb_all->on("clicked", [this] { wf_page_range(rb_all); });
     rb_current_page->on("clicked", [this] { wf_page_range(rb_current_page); });

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 using previewtest::Preview;
@@ -117,6 +119,32 @@ TEST(PrintOptions, PageFieldFollowsTheRadioButtons) {
     rt::OpenWithParm(w, dw, "w_dw_print_options");
     EXPECT_EQ(rt::message->DoubleParm, -1);
     EXPECT_EQ(dw->Describe("datawindow.print.copies datawindow.print.collate"), "1\nyes");
+}
+
+TEST(PrintOptions, ControlsTakeTheFocusInTheirTabOrder) {
+    Preview p;
+    rt::DataWindowControl *dw = p.app().previewreport("x");
+    std::vector<std::string> order;
+    p.script.onOpen("w_dw_print_options", [&](rt::Window &w) {
+        auto &d = dynamic_cast<vx::w_dw_print_options &>(w);
+        std::map<QWidget *, std::string> names;
+        for (rt::Control *c : std::initializer_list<rt::Control *>{
+                 d.em_copies, d.rb_all, d.rb_current_page, d.rb_pages, d.sle_page_range, d.cbx_print_to_file,
+                 d.cbx_collate, d.cb_ok, d.cb_cancel, d.cb_printer, d.ddlb_range, d.sle_printer})
+            names[c->widget()] = c->Name();
+        // One round of the focus chain from the copies field.
+        QWidget *at = d.em_copies->widget();
+        do {
+            if (auto it = names.find(at); it != names.end() && at->focusPolicy() & Qt::TabFocus) order.push_back(it->second);
+            at = at->nextInFocusChain();
+        } while (at != d.em_copies->widget());
+        d.cb_cancel->click();
+    });
+    rt::Window *w = nullptr;
+    rt::OpenWithParm(w, dw, "w_dw_print_options");
+    EXPECT_EQ(order, (std::vector<std::string>{"em_copies", "rb_all", "rb_current_page", "rb_pages", "sle_page_range",
+                                               "cbx_print_to_file", "cbx_collate", "cb_ok", "cb_cancel", "cb_printer",
+                                               "ddlb_range"}));
 }
 
 TEST(PrintOptions, RejectedOrCancelledChoicesKeepTheDialogOpen) {
