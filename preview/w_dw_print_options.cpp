@@ -188,8 +188,7 @@ void w_dw_print_options::ok() {
         rt::CloseWithReturn(this, 1.0);
         return;
     }
-    rt::MessageBox("Error Setting Print Options", "Error message = " + result + "\r\nCommand = " + *command,
-                   rt::Icon::None);
+    rt::MessageBox("Error Setting Print Options", "Error message = " + result + "\r\nCommand = " + *command);
 }
 
 } // namespace vx
