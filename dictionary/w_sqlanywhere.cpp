@@ -72,6 +72,8 @@ w_sqlanywhere::w_sqlanywhere() : w_sheet("w_sqlanywhere") {
     Tag = "sqlanywhere";
 
     lb_owner = makeList(this, "lb_owner");
+    // The owner list scrolls only vertically; the table list also sideways.
+    lb_owner->list()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     place(lb_owner, 23, 73, 714, 349);
 
     st_1 = new rt::StaticText(this, "st_1", "Owner");

@@ -6,10 +6,11 @@
 // its Report menu prints the grid and the table definitions through the
 // preview and saves the grid.
 //
-// The transaction names no data source: the ODBC driver manager asks the
-// user for one when the sheet connects. Without a screen it cannot ask, and
-// the sheet says so and closes. setConnectParm gives the transaction a DBParm
-// instead (a test connects that way); the program itself never sets one.
+// The transaction names no data source: the database interface's data
+// source chooser (w_odbc_select) asks the user for one when the sheet
+// connects; cancelling it fails the connect, and the sheet says so and
+// closes. setConnectParm gives the transaction a DBParm instead (a test
+// connects that way); the program itself never sets one.
 #include "core/transaction.h"
 #include "shell/w_sheet.h"
 

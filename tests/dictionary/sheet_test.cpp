@@ -37,6 +37,9 @@ TEST_F(DictionarySheet, OpensConnectedWithTheOwnersAndTheBaseTablesOfDba) {
     EXPECT_EQ(sheet->dw_column->DataObject(), "d_sqlanywhere");
     EXPECT_EQ(sheet->dw_column->RowCount(), 0);
     EXPECT_EQ(status(), "ready");
+    // Only the table list scrolls sideways.
+    EXPECT_EQ(sheet->lb_owner->list()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_NE(sheet->lb_table->list()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
 TEST_F(DictionarySheet, OwnerSelectionAndShowViewRebuildTheTableList) {
