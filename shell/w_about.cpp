@@ -39,7 +39,6 @@ w_about::w_about() : rt::Window("w_about", rt::WindowType::Response) {
     auto *lines = new QVBoxLayout(gb_1->box());
     lines->addWidget(st_version->widget());
     lines->addWidget(st_copyright->widget());
-    lines->addWidget(st_message->widget());
     auto *company = new QVBoxLayout(gb_2->box());
     company->addWidget(st_company->widget());
 
@@ -48,6 +47,8 @@ w_about::w_about() : rt::Window("w_about", rt::WindowType::Response) {
     layout->setSpacing(8);
     layout->addWidget(p_1->widget(), 0, Qt::AlignHCenter);
     layout->addWidget(gb_1->widget());
+    // The contact line stands between the two frames, in neither.
+    layout->addWidget(st_message->widget());
     layout->addWidget(gb_2->widget());
     layout->addLayout(buttonRow({cb_ok}));
 

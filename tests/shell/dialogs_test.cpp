@@ -5,6 +5,7 @@
 #include "shell/w_system_options.h"
 #include "tests/shell/shell_fixture.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
 
@@ -186,6 +187,15 @@ TEST(About, ShowsTheServiceTextsAndTheLogo) {
         EXPECT_EQ(w.st_message->Text(), run.app().sys_message);
         QPixmap logo = w.p_1->label()->pixmap();
         EXPECT_EQ(logo.size(), QSize(310, 85));
+        // The first frame holds the version and copyright lines, the second the
+        // company; the contact line stands between them.
+        QWidget *gb_1 = w.controlAs<rt::GroupBox>("gb_1")->box();
+        QWidget *gb_2 = w.controlAs<rt::GroupBox>("gb_2")->box();
+        EXPECT_TRUE(gb_1->isAncestorOf(w.st_version->widget()));
+        EXPECT_TRUE(gb_1->isAncestorOf(w.st_copyright->widget()));
+        EXPECT_TRUE(gb_2->isAncestorOf(w.st_company->widget()));
+        EXPECT_FALSE(gb_1->isAncestorOf(w.st_message->widget()));
+        EXPECT_FALSE(gb_2->isAncestorOf(w.st_message->widget()));
         EXPECT_TRUE(w.cb_ok->Default());
         w.cb_ok->click();
         EXPECT_FALSE(rt::IsValid(&w));
