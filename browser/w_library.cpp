@@ -17,6 +17,9 @@ w_library::w_library() : w_outline("w_library") {
     st_1->Move(14, 21);
     plb_obj->Move(19, 85);
     plbTop_ = 85;
+    // The hidden Libraries list goes to the end of the tab order, so that
+    // the entry types take the focus when the sheet opens.
+    QWidget::setTabOrder(dw_list->widget(), lb_pbl->widget());
 
     lb_tips = new rt::ListBox(this, "lb_tips");
     lb_tips->Move(19, 761);

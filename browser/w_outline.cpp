@@ -97,6 +97,11 @@ w_outline::w_outline(std::string className) : w_sheet(std::move(className)) {
     dw_tmp->Resize(202, 221);
     dw_tmp->setVisible(false);
 
+    // Tab order: the Libraries list first (it has the focus when the sheet
+    // opens), then the entry types, then the entry list.
+    QWidget::setTabOrder(lb_pbl->widget(), plb_obj->widget());
+    QWidget::setTabOrder(plb_obj->widget(), dw_list->widget());
+
     iu_outline = makeOutline();
 
     on("ue_retrieve", [] {});

@@ -6,6 +6,10 @@
 #include "tests/browser/browser_fixture.h"
 
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+
 #include <gtest/gtest.h>
 
 using namespace browsertest;
@@ -309,5 +313,40 @@ TEST(EntryListSheet, ResizeFitsTheListAndTheEntryTypes) {
             EXPECT_NEAR(c.sheet->plb_obj->Height(), std::min(670L, h - c.plbTop), 4) << height;
             EXPECT_NEAR(c.sheet->plb_obj->Width(), 467, 5) << "the left-hand controls keep their size";
         }
+    }
+}
+
+TEST(EntryListSheet, TabOrderLibrariesEntryTypesThenTheList) {
+    struct Case {
+        const char *cls, *parm;
+        Strings order;  // the focus at open, then after each Tab
+    };
+    const Case cases[] = {
+        {"w_application", "c:\\x.pbl(x)", {"lb_pbl", "plb_obj", "dw_list", "lb_pbl"}},
+        // The library sheet hides its Libraries list.
+        {"w_library", "c:\\x.pbl", {"plb_obj", "dw_list", "plb_obj", "dw_list"}},
+    };
+    for (const Case &c : cases) {
+        Program run;
+        run.start();
+        run.frame()->mainWindow()->show();
+        QApplication::setActiveWindow(run.frame()->mainWindow());
+        vx::w_outline *sheet = run.open(c.cls, c.parm);
+        settle();
+        // The control that holds the keyboard focus.
+        auto focused = [sheet]() -> std::string {
+            QWidget *f = QApplication::focusWidget();
+            for (rt::Control *ctl : std::initializer_list<rt::Control *>{sheet->lb_pbl, sheet->plb_obj, sheet->dw_list})
+                if (f && (ctl->widget() == f || ctl->widget()->isAncestorOf(f))) return ctl->Name();
+            return f ? "other" : "none";
+        };
+        Strings order{focused()};
+        for (int i = 0; i < 3 && QApplication::focusWidget(); ++i) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QApplication::sendEvent(QApplication::focusWidget(), &key);
+            settle();
+            order.push_back(focused());
+        }
+        EXPECT_EQ(order, c.order) << c.cls;
     }
 }
