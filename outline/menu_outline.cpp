@@ -51,7 +51,9 @@ bool u_entry_outline::pf_menubody(Entry &entry, std::string_view as_opt, std::st
             // "type m_open from menu within m_file"
             auto p = line.find(" from menu within ");
             if (p == std::string_view::npos) continue;
-            item.assign(line.substr(5, p - 5));
+            // "type from menu within m_file" names no item: the name's
+            // length, p - 5, comes out negative, which gives an empty name.
+            item.assign(rt::MidView(line, 6, static_cast<long>(p) - 5));
             std::string row(line.substr(p + 18));
             row.append("\t").append(item);
             long before = items.RowCount();

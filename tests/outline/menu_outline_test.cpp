@@ -58,6 +58,17 @@ TEST(MenuOutline, ClickedScriptsAndCreateBlocksBelongToTheCurrentItem) {
     EXPECT_TRUE(run.rows("script").empty());
 }
 
+TEST(MenuOutline, AnItemTypeLineWithoutAName) {
+    // The blank before "from" is the one after "type": no name lies between.
+    OutlineRun run;
+    run.outline(4, "m_a", crlf({"global type m_a from menu", "end type", "type from menu within m_a", "end type",
+                                "on selected;x", "end on"}));
+    ASSERT_EQ(run.rows("control").size(), 1u);
+    EXPECT_EQ(run.dw.child("control").at(1, "parent_menu"), "m_a");
+    EXPECT_EQ(run.dw.child("control").at(1, "menu_item"), "");
+    EXPECT_EQ(run.rows("script"), (Lines{"\tE\tselected\t1\t0"})) << "the scripts that follow have no item name";
+}
+
 TEST(MenuOutline, FunctionNamesAndPrototypes) {
     const std::string longDecl(210, 'p');
     OutlineRun run;
