@@ -23,6 +23,29 @@ constexpr std::string_view kColumnDisplayTemplate = "@tabsequence @edit.style @f
 constexpr std::string_view kComputeTemplate = "@name @coltype @expression @format";
 constexpr std::string_view kReportTemplate = "@name @dataobject @nest_arguments @criteria";
 
+// Describes each property of a blank-separated request on its own and joins
+// the answers with LF, as one request for all of them answers. A TAB, CR or
+// LF inside an answer (an expression-valued property answers its default, a
+// TAB and the expression) becomes a blank, so it can never split the row the
+// answers become or shift its fields.
+std::string describeEach(OutlineStore &ds, std::string_view request) {
+    std::string answers;
+    bool first = true;
+    while (!request.empty()) {
+        auto blank = request.find(' ');
+        std::string_view property = request.substr(0, blank);
+        request = blank == std::string_view::npos ? std::string_view() : request.substr(blank + 1);
+        if (property.empty()) continue;
+        std::string answer = ds.Describe(property);
+        for (char &ch : answer)
+            if (ch == '\t' || ch == '\r' || ch == '\n') ch = ' ';
+        if (!first) answers.push_back('\n');
+        answers += answer;
+        first = false;
+    }
+    return answers;
+}
+
 } // namespace
 
 int u_entry_outline::of_dw_outline(std::string_view as_opt, OutlineReport &a_dw, std::string_view as_pbl,
@@ -48,12 +71,12 @@ int u_entry_outline::of_dw_outline(std::string_view as_opt, OutlineReport &a_dw,
     if (!pf_yield()) return -1;
 
     std::string sparse = replaced(ds->Describe("datawindow.Sparse"), "\t", ", ");
-    std::string row = ds->Describe("datawindow.processing datawindow.print.Orientation datawindow.print.paper.size "
-                                   "datawindow.readonly datawindow.retrieve.asneeded");
+    std::string row = describeEach(*ds, "datawindow.processing datawindow.print.Orientation datawindow.print.paper.size "
+                                        "datawindow.readonly datawindow.retrieve.asneeded");
     row.append("\t").append(sparse).append("\t");
-    row.append(ds->Describe("datawindow.storage datawindow.table.filter datawindow.table.sort "
-                            "datawindow.table.updatekeyinplace datawindow.table.updatetable "
-                            "datawindow.table.updatewhere"));
+    row.append(describeEach(*ds, "datawindow.storage datawindow.table.filter datawindow.table.sort "
+                                 "datawindow.table.updatekeyinplace datawindow.table.updatetable "
+                                 "datawindow.table.updatewhere"));
     entry.child[kSummary]->ImportString(replaced(row, "\n", "\t"));
     if (!pf_yield()) return -1;
 
@@ -79,20 +102,20 @@ int u_entry_outline::of_dw_outline(std::string_view as_opt, OutlineReport &a_dw,
         std::string prefix = name + ".";
         std::string kind = ds->Describe(prefix + "type");
         if (kind == "column") {
-            std::string idname = ds->Describe(prefix + "id " + prefix + "name");
-            std::string column1 = idname + "\t" + ds->Describe(replaced(kColumnTemplate, "@", prefix));
+            std::string idname = describeEach(*ds, prefix + "id " + prefix + "name");
+            std::string column1 = idname + "\t" + describeEach(*ds, replaced(kColumnTemplate, "@", prefix));
             entry.child[kColumn1]->ImportString(replaced(column1, "\n", "\t"));
-            std::string column2 = idname + "\t" + ds->Describe(replaced(kColumnDisplayTemplate, "@", prefix));
+            std::string column2 = idname + "\t" + describeEach(*ds, replaced(kColumnDisplayTemplate, "@", prefix));
             column2 = replaced(replaced(column2, "?\n", "\t"), "\n", "\t");
-            std::string caption = ds->Describe(name + "_t.text");
+            std::string caption = describeEach(*ds, name + "_t.text");
             if (caption != "!") column2.append("\t").append(caption);
             entry.child[kColumn2]->ImportString(column2);
         } else if (kind == "compute") {
             entry.child[kCompute]->ImportString(
-                replaced(ds->Describe(replaced(kComputeTemplate, "@", prefix)), "\n", "\t"));
+                replaced(describeEach(*ds, replaced(kComputeTemplate, "@", prefix)), "\n", "\t"));
         } else if (kind == "report") {
             entry.child[kReport]->ImportString(
-                replaced(ds->Describe(replaced(kReportTemplate, "@", prefix)), "\n", "\t"));
+                replaced(describeEach(*ds, replaced(kReportTemplate, "@", prefix)), "\n", "\t"));
         }
     }
 

@@ -115,9 +115,26 @@ TEST(DataWindowOutline, RowsFromTheEnginesAnswers) {
     EXPECT_EQ(run.dw.redraws, (std::vector<bool>{false, true}));
     EXPECT_TRUE(run.host.messages.empty()) << "a standing connection is used without a word";
     EXPECT_TRUE(run.store->hasTransaction);
-    EXPECT_EQ(run.store->requests[1], "datawindow.processing datawindow.print.Orientation datawindow.print.paper.size "
-                                      "datawindow.readonly datawindow.retrieve.asneeded")
-        << "the summary properties are asked in two batches";
+}
+
+// A property given as an expression answers its default, a TAB and the
+// expression: the answer stays in its own field, so the fields after it and
+// the caption keep their places.
+TEST(DataWindowOutline, AnswersWithTabsStayInTheirField) {
+    DwRun run;
+    run.host.makeStore = [&run] {
+        run.log = {};
+        auto ds = employeeStore();
+        ds->answers["emp_id.visible"] = "1\tif(emp_id > 0, 1, 0)";
+        ds->answers["emp_id.protect"] = "0\tif(isnull(emp_id), 1, 0)";
+        ds->answers["emp_id.validation"] = "emp_id > 0\r\nand emp_id < 9";
+        ds->log = &run.log;
+        return std::unique_ptr<vx::OutlineStore>(std::move(ds));
+    };
+    run.run();
+    EXPECT_EQ(run.rows("column2").at(0), "1\temp_id\t10\tedit\t\t1 if(emp_id > 0, 1, 0)\t0 if(isnull(emp_id), 1, 0)"
+                                         "\tEmployee ID");
+    EXPECT_EQ(run.rows("column1").at(0), "1\temp_id\tlong\temployee.emp_id\tyes\tyes\temp_id > 0  and emp_id < 9");
 }
 
 TEST(DataWindowOutline, Connection) {
