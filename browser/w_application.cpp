@@ -30,16 +30,10 @@ w_application::w_application() : w_outline("w_application") {
     });
     on("ue_retrieve", [this] {
         retrieve([this] {
-            const int libraries = lb_pbl->TotalItems();
-            const int types = plb_obj->TotalItems();
-            for (int i = 1; i <= types; ++i) {
-                if (plb_obj->State(i) != 1) continue;
-                for (int j = 1; j <= libraries; ++j) {
-                    if (lb_pbl->State(j) != 1) continue;
-                    LibraryItem item = parse_app_library_item(lb_pbl->Text(j));
-                    importEntries(i, item.name, item.path);
-                }
-            }
+            importSelectedLibraries([](const std::string &text) {
+                LibraryItem item = parse_app_library_item(text);
+                return std::pair{item.name, item.path};
+            });
         });
     });
     on("ue_print", [this] { printList("d_multi_library"); });

@@ -15,16 +15,7 @@ w_directory::w_directory() : w_outline("w_directory") {
     });
     on("ue_retrieve", [this] {
         retrieve([this] {
-            const int libraries = lb_pbl->TotalItems();
-            const int types = plb_obj->TotalItems();
-            for (int i = 1; i <= types; ++i) {
-                if (plb_obj->State(i) != 1) continue;
-                for (int j = 1; j <= libraries; ++j) {
-                    if (lb_pbl->State(j) != 1) continue;
-                    std::string name = lb_pbl->Text(j);
-                    importEntries(i, name, is_pbl + name);
-                }
-            }
+            importSelectedLibraries([this](const std::string &name) { return std::pair{name, is_pbl + name}; });
         });
     });
     on("ue_print", [this] { printList("d_multi_library"); });

@@ -207,6 +207,19 @@ void w_outline::importEntries(int type, std::string_view name, std::string_view 
     dw_list->ImportString(entry_rows(text, type, name, path));
 }
 
+void w_outline::importSelectedLibraries(const LibraryOfItem &library) {
+    const int libraries = lb_pbl->TotalItems();
+    const int types = plb_obj->TotalItems();
+    for (int i = 1; i <= types; ++i) {
+        if (plb_obj->State(i) != 1) continue;
+        for (int j = 1; j <= libraries; ++j) {
+            if (lb_pbl->State(j) != 1) continue;
+            auto [name, path] = library(lb_pbl->Text(j));
+            importEntries(i, name, path);
+        }
+    }
+}
+
 void w_outline::finishRetrieve() {
     rt::DataWindow &dw = *dw_list;
     dw.Sort();

@@ -21,7 +21,9 @@
 
 #include <array>
 #include <memory>
+#include <functional>
 #include <string>
+#include <utility>
 #include <string_view>
 
 namespace vx {
@@ -57,6 +59,11 @@ public:
 protected:
     // Imports the entries of one library and entry type code into dw_list.
     void importEntries(int type, std::string_view name, std::string_view path);
+    // Imports, for each selected entry type, the entries of each selected
+    // item of the Libraries list; `library` gives an item's library file
+    // name and path.
+    using LibraryOfItem = std::function<std::pair<std::string, std::string>(const std::string &item)>;
+    void importSelectedLibraries(const LibraryOfItem &library);
     // The retrieval frame: hourglass, no redraw, empty list; then `body`,
     // the sort, redraw and the row count in the status line.
     template <typename Body>

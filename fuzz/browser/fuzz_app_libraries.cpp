@@ -3,25 +3,20 @@
 // retrieval reads them.
 #include "browser/entry_list.h"
 #include "core/pbini.h"
+#include "fuzz/support/input_file.h"
 #include "layouts/layouts.h"
 #include "runtime/report/datawindow.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static const std::string path = "/tmp/fuzz_app_libraries_" + std::to_string(getpid()) + ".ini";
     static bool ready = [] {
         vx::init_layouts();
         return true;
     }();
     (void)ready;
-    if (FILE *f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    const std::string &path = vxfuzz::inputFile("fuzz_app_libraries", ".ini", data, size);
     auto apps = vx::pbini_applications(path);
     if (!apps) return 0;
     rt::DataWindow list, libraries;

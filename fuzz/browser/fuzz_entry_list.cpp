@@ -2,26 +2,21 @@
 // list rows of a library, imported, sorted, summed up and read back as the
 // report dispatch reads them.
 #include "browser/entry_list.h"
+#include "fuzz/support/input_file.h"
 #include "layouts/layouts.h"
 #include "runtime/library/library.h"
 #include "runtime/report/datawindow.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static const std::string path = "/tmp/fuzz_entry_list_" + std::to_string(getpid()) + ".pbl";
     static bool ready = [] {
         vx::init_layouts();
         return true;
     }();
     (void)ready;
-    if (FILE *f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    const std::string &path = vxfuzz::inputFile("fuzz_entry_list", ".pbl", data, size);
     rt::forgetLibraries();
     for (const char *layout : {"d_multi_library", "d_single_library"}) {
         rt::DataWindow dw;

@@ -2,27 +2,22 @@
 // and the dialog read them, and every user report's content and filter
 // tried on the script-lines layout as the dialog checks them.
 #include "browser/report_definitions.h"
+#include "fuzz/support/input_file.h"
 #include "layouts/layouts.h"
 #include "runtime/profile/profile.h"
 #include "runtime/report/datawindow.h"
 #include "runtime/report/lexer.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static const std::string path = "/tmp/fuzz_report_settings_" + std::to_string(getpid()) + ".ini";
     static bool ready = [] {
         vx::init_layouts();
         return true;
     }();
     (void)ready;
-    if (FILE *f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    const std::string &path = vxfuzz::inputFile("fuzz_report_settings", ".ini", data, size);
     std::string opt = rt::ProfileString(path, "Outline", "ExtendedSelect", "LibraryList,EntryType");
     vx::extends_libraries(opt);
     vx::extends_entry_types(opt);

@@ -4,6 +4,7 @@
 // crash or hang; the saved entries must load again as they were.
 #include "core/appservice.h"
 #include "core/lastwindow.h"
+#include "fuzz/support/input_file.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -14,12 +15,7 @@
 
 namespace {
 
-void put(const std::string &name, const uint8_t *data, size_t size) {
-    if (FILE *f = std::fopen(name.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
-}
+void put(const std::string &name, const uint8_t *data, size_t size) { vxfuzz::writeFile(name, data, size); }
 
 } // namespace
 

@@ -30,6 +30,26 @@ void fail(std::string *error, std::string_view why) {
 
 } // namespace
 
+// Reads an enclosed value from `i` (just past its opening character) up to
+// `close`, a doubled `close` standing for one; leaves `i` past the closing
+// character. False when the text ends first.
+static bool readEnclosed(std::string_view text, size_t &i, char close, std::string &value) {
+    const size_t n = text.size();
+    while (i < n) {
+        if (text[i] == close) {
+            if (i + 1 < n && text[i + 1] == close) {
+                value += close;
+                i += 2;
+                continue;
+            }
+            ++i;
+            return true;
+        }
+        value += text[i++];
+    }
+    return false;
+}
+
 std::optional<std::vector<Parameter>> parseDBParm(std::string_view text, std::string *error) {
     std::vector<Parameter> items;
     size_t i = 0;
@@ -57,21 +77,7 @@ std::optional<std::vector<Parameter>> parseDBParm(std::string_view text, std::st
         std::string value;
         if (i < n && (text[i] == '\'' || text[i] == '"')) {
             const char quote = text[i++];
-            bool closed = false;
-            while (i < n) {
-                if (text[i] == quote) {
-                    if (i + 1 < n && text[i + 1] == quote) {
-                        value += quote;
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                value += text[i++];
-            }
-            if (!closed) {
+            if (!readEnclosed(text, i, quote, value)) {
                 fail(error, "a quoted DBParm value has no closing quote");
                 return std::nullopt;
             }
@@ -112,21 +118,7 @@ std::optional<std::vector<Parameter>> parseConnectString(std::string_view text, 
         std::string value;
         if (i < n && text[i] == '{') {
             ++i;
-            bool closed = false;
-            while (i < n) {
-                if (text[i] == '}') {
-                    if (i + 1 < n && text[i + 1] == '}') {
-                        value += '}';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                value += text[i++];
-            }
-            if (!closed) {
+            if (!readEnclosed(text, i, '}', value)) {
                 fail(error, "a braced connect string value has no closing brace");
                 return std::nullopt;
             }

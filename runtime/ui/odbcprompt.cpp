@@ -1,5 +1,6 @@
 #include "runtime/ui/odbcprompt.h"
 
+#include "runtime/sql/dbparm.h"
 #include "runtime/sql/transaction.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
@@ -18,21 +19,6 @@ namespace rt {
 namespace {
 
 std::optional<std::string> *g_answer = nullptr;
-
-// An ODBC connect string value: in braces, a closing brace doubled, when it
-// holds a character that would end or change it (drivers do not all take
-// braces around a plain data source name).
-std::string braced(const std::string &value) {
-    if (value.find_first_of(";{}=") == std::string::npos &&
-        (value.empty() || (value.front() != ' ' && value.back() != ' ')))
-        return value;
-    std::string out = "{";
-    for (char c : value) {
-        out.push_back(c);
-        if (c == '}') out.push_back('}');
-    }
-    return out + "}";
-}
 
 class DataSourceWindow : public Window {
 public:
@@ -81,9 +67,9 @@ private:
             MessageBox(Title(), "Choose a data source from the list.", Icon::Exclamation);
             return;
         }
-        std::string cs = "DSN=" + braced(names_[static_cast<size_t>(index - 1)]);
-        if (!userid_->Text().empty()) cs += ";UID=" + braced(userid_->Text());
-        if (!password_->Text().empty()) cs += ";PWD=" + braced(password_->Text());
+        std::string cs = "DSN=" + connectStringValue(names_[static_cast<size_t>(index - 1)]);
+        if (!userid_->Text().empty()) cs += ";UID=" + connectStringValue(userid_->Text());
+        if (!password_->Text().empty()) cs += ";PWD=" + connectStringValue(password_->Text());
         if (g_answer) *g_answer = std::move(cs);
         Close(this);
     }

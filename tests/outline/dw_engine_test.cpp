@@ -6,6 +6,7 @@
 #include "runtime/report/datawindow.h"
 #include "runtime/report/loader.h"
 #include "runtime/text/format.h"
+#include "tests/outline/engine_rows.h"
 #include "tests/outline/dw_syntax.h"
 #include "tests/runtime/library/pblwriter.h"
 #include "tests/support/scratch.h"
@@ -17,6 +18,7 @@
 namespace {
 
 using Lines = std::vector<std::string>;
+using vxtest::rowsOf;
 
 // The system's services, but a status line of its own and pb.ini in the
 // scratch folder.
@@ -27,20 +29,6 @@ public:
     std::string pbIni;
     Lines messages;
 };
-
-Lines rowsOf(rt::DataWindow *dw) {
-    Lines out;
-    const long columns = static_cast<long>(dw->object()->columns().size());
-    for (long r = 1; r <= dw->RowCount(); ++r) {
-        std::vector<std::string> fields;
-        for (long c = 1; c <= columns; ++c) fields.push_back(rt::expr::toText(dw->GetItem(r, c)));
-        while (!fields.empty() && fields.back().empty()) fields.pop_back();
-        std::string line;
-        for (size_t i = 0; i < fields.size(); ++i) line += (i ? "\t" : "") + fields[i];
-        out.push_back(line);
-    }
-    return out;
-}
 
 class DataWindowEngineOutline : public ::testing::Test {
 protected:

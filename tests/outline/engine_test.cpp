@@ -2,6 +2,7 @@
 // nested reports hold the rows, sorts, groups and computed values.
 #include "layouts/layouts.h"
 #include "runtime/report/datawindow.h"
+#include "tests/outline/engine_rows.h"
 #include "tests/outline/fake_report.h"
 #include "tests/outline/fixtures.h"
 #include "tests/outline/probe.h"
@@ -30,21 +31,6 @@ TEST(EngineLayouts, EveryOutlineLayoutLoads) {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-// The rows of a nested report as TAB-joined texts, trailing empty fields dropped.
-Lines rowsOf(rt::DataWindow *dw) {
-    Lines out;
-    const long columns = static_cast<long>(dw->object()->columns().size());
-    for (long r = 1; r <= dw->RowCount(); ++r) {
-        std::vector<std::string> fields;
-        for (long c = 1; c <= columns; ++c) fields.push_back(rt::expr::toText(dw->GetItem(r, c)));
-        while (!fields.empty() && fields.back().empty()) fields.pop_back();
-        std::string line;
-        for (size_t i = 0; i < fields.size(); ++i) line += (i ? "\t" : "") + fields[i];
-        out.push_back(line);
-    }
-    return out;
-}
 
 const char *const kWinChildren[] = {"control", "structure", "variable", "script", "details"};
 
