@@ -83,7 +83,7 @@ void DataWindow::setObject(std::unique_ptr<DataWindowObject> object, std::string
 
 void DataWindow::buildChildren(int depth) {
     for (auto &o : object_->objects()) {
-        if (o->kind != "report" || o->name.empty()) continue;
+        if (o->kind != "report") continue;
         auto c = std::make_unique<Child>();
         c->name = o->name;
         c->dw = std::make_unique<DataWindow>();

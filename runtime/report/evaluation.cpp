@@ -21,7 +21,7 @@ void DataWindow::Evaluator::refresh() const {
     computes_.clear();
     if (obj)
         for (auto &o : obj->objects())
-            if (o->kind == "compute" && !o->name.empty()) computes_.push_back(o.get());
+            if (o->kind == "compute") computes_.push_back(o.get());
     evaluating_.assign(computes_.size(), 0);
 }
 
@@ -68,9 +68,7 @@ Value DataWindow::Evaluator::computeValue(const ReportObject &object, long row) 
     refresh();
     for (size_t k = 0; k < computes_.size(); ++k)
         if (computes_[k] == &object) return itemValue(static_cast<int>(dw_.object_->columns().size() + k), row);
-    // An unnamed computed field: no name can reach it, so it cannot recurse.
-    const expr::Expression *e = computeExpression(object);
-    return e ? expr::evaluate(*e, *this, row) : Value();
+    return Value();
 }
 
 Value DataWindow::Evaluator::itemValue(int id, long row) const {

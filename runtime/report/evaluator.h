@@ -14,7 +14,7 @@ struct DataWindow::Child {
     std::unique_ptr<DataWindow> dw;
 };
 
-// Name ids: columns are 0 .. columns-1; the named computed fields follow in
+// Name ids: columns are 0 .. columns-1; the computed fields follow in
 // object order.
 class DataWindow::Evaluator : public expr::Context {
 public:
