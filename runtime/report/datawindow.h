@@ -6,6 +6,10 @@
 // Layout
 //   DataObject(name)        lays out from the layout loader (loader.h); every nested report empty
 //   Create(syntax, &error)  lays out from DataWindow syntax; 1, or -1 with the error text
+//                           Either lays out the nested reports too, down to 8 levels and
+//                           256 DataWindows in all; a nested report beyond stays empty
+//                           with the reason in its lastError(), and the first such
+//                           reason of the bound also in the loading DataWindow's.
 //   Describe(request)       several properties, blank-separated; answers joined by LF
 //   Modify(command)         "" on success, else the error text; nothing changes on an error
 //   GetChild(name)          a nested report by name (without regard to case), or null
@@ -209,9 +213,11 @@ private:
     class Evaluator;
     friend class Evaluator;
     struct Child;
+    struct LoadBudget;
 
-    void setObject(std::unique_ptr<DataWindowObject> object, std::string name);
-    void buildChildren(int depth);
+    int load(std::string_view name, LoadBudget &budget);
+    void setObject(std::unique_ptr<DataWindowObject> object, std::string name, LoadBudget &budget);
+    void buildChildren(LoadBudget &budget);
     void clear();
     void changed();
     void touchLocal();
