@@ -105,6 +105,18 @@ TEST(EngineOutline, ScriptDetailsGroupsLineNumbersAndFilters) {
     EXPECT_EQ(rt::expr::toText(*dw.evaluate("lineno", 2)), "2:");
 }
 
+TEST(EngineOutline, ALoneCrEndingAScriptLineStaysOnEveryLine) {
+    TestHost host;
+    host.source = crlf({"global type w_cr from window", "end type", "on open;x = 1\r", "y = 2\r", "z = 3\r", "end on"});
+    Probe engine(host);
+    rt::DataWindow dw;
+    EXPECT_EQ(engine.of_outline("details report", dw, "a.pbl", "w_cr", 10, std::nullopt, std::nullopt), 1);
+    rt::DataWindow *details = dw.GetChild("details");
+    ASSERT_EQ(details->RowCount(), 3);
+    for (long r = 1; r <= 3; ++r)
+        EXPECT_EQ(details->GetItemString(r, "content").value_or("").back(), '\r') << "line " << r;
+}
+
 TEST(EngineOutline, ColumnStyle) {
     rt::DataWindow dw;
     ASSERT_EQ(dw.DataObject("d_dw_column2"), 1);
