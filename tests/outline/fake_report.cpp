@@ -91,6 +91,12 @@ long FakeChild::ImportString(std::string_view text) {
     return static_cast<long>(lines.size());
 }
 
+std::optional<std::string> FakeChild::GetItemString(long row, std::string_view name) const {
+    int c = column(name);
+    if (row < 1 || row > RowCount() || c < 0) return std::nullopt;
+    return rows[static_cast<size_t>(row - 1)][static_cast<size_t>(c)];
+}
+
 long FakeChild::InsertRow(long) {
     rows.emplace_back(layout.columns.size());
     return RowCount();
