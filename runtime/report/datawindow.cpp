@@ -62,6 +62,7 @@ void DataWindow::clear() {
     dataObject_.clear();
     store_ = std::make_shared<RowStore>(0);
     currentRow_ = 0;
+    retrieved_.clear();
     compiled_.clear();
     touchLocal();
     contentVersion_ = localVersion_;
@@ -244,11 +245,14 @@ long DataWindow::FilteredCount() const { return static_cast<long>(store_->filter
 long DataWindow::DeletedCount() const { return static_cast<long>(store_->deleted.size()); }
 
 bool DataWindow::convert(size_t column, const Value &in, Value &out) const {
+    return convert(object_->columns()[column].type, in, out);
+}
+
+bool DataWindow::convert(const ColumnType &type, const Value &in, Value &out) {
     if (in.isNull()) {
         out = Value();
         return true;
     }
-    const ColumnType &type = object_->columns()[column].type;
     auto integral = [&](double d) {
         if (type.kind == ColumnKind::Long || type.kind == ColumnKind::ULong) d = std::round(d);
         if (type.kind == ColumnKind::ULong && d < 0) return false;

@@ -224,6 +224,8 @@ private:
     int columnIndex(ColumnRef column) const;
     Row *rowAt(long row) const;
     bool convert(size_t column, const Value &in, Value &out) const;
+    // `in` as a value of `type`; false when it is none.
+    static bool convert(const ColumnType &type, const Value &in, Value &out);
     const expr::Expression *compiled(std::string_view text, expr::Kind kind);
     std::uint64_t version() const;
     void computeGroups();
@@ -244,6 +246,9 @@ private:
     DataWindow *primary_ = nullptr;           // set on a secondary
     std::vector<DataWindow *> secondaries_;   // set on a primary
     transaction *transaction_ = nullptr;
+    // The values of the layout's scalar retrieve arguments in the last
+    // Retrieve, of their declared types (null for a list), as expressions read them.
+    std::vector<Value> retrieved_;
     long currentRow_ = 0;
     bool redraw_ = true;
     std::uint64_t localVersion_;

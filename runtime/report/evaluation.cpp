@@ -92,6 +92,28 @@ Value DataWindow::Evaluator::itemValue(int id, long row) const {
     return v;
 }
 
+// Argument ids are their places in the table's arguments.
+int DataWindow::Evaluator::lookupArgument(std::string_view name) const {
+    const DataWindowObject *obj = dw_.object_.get();
+    if (!obj) return -1;
+    const auto &args = obj->arguments();
+    for (size_t i = 0; i < args.size(); ++i)
+        if (!args[i].isList() && EqualsNoCase(args[i].name, name)) return static_cast<int>(i);
+    return -1;
+}
+
+ValueType DataWindow::Evaluator::argumentType(int id) const {
+    const DataWindowObject *obj = dw_.object_.get();
+    if (!obj || id < 0 || static_cast<size_t>(id) >= obj->arguments().size()) return ValueType::Null;
+    ColumnType type = ColumnType::parse(obj->arguments()[static_cast<size_t>(id)].type);
+    return type.kind == ColumnKind::Other ? ValueType::Null : type.valueType();
+}
+
+Value DataWindow::Evaluator::argumentValue(int id) const {
+    const auto &values = dw_.retrieved_;
+    return id >= 0 && static_cast<size_t>(id) < values.size() ? values[static_cast<size_t>(id)] : Value();
+}
+
 long DataWindow::Evaluator::rowCount() const { return dw_.RowCount(); }
 long DataWindow::Evaluator::currentRow() const { return dw_.GetRow(); }
 

@@ -48,6 +48,12 @@ public:
         case Op::Name:
             if (row < 1 || row > ctx_.rowCount()) return {};
             return ctx_.itemValue(n.id, row);
+        case Op::RelativeName: {
+            const long rows = ctx_.rowCount();
+            if (row < 1 || row > rows || row + n.offset < 1 || row + n.offset > rows) return {};
+            return ctx_.itemValue(n.id, row + n.offset);
+        }
+        case Op::Argument: return ctx_.argumentValue(n.id);
         case Op::Neg: {
             Value v = eval(t_.kid(n, 0), row);
             return v.isNumber() ? Value(-v.number()) : Value();
@@ -167,14 +173,63 @@ private:
         std::uint64_t version = ctx_.version();
         if (t_.cacheContext != &ctx_ || t_.cacheVersion != version) {
             t_.cache.clear();
+            t_.running.clear();
             t_.cacheContext = &ctx_;
             t_.cacheVersion = version;
         }
         AggregateKey key{index, first, last};
+        if (n.agg == Agg::CumulativeSum || n.agg == Agg::CumulativePercent) return cumulative(key, n, row);
         if (auto hit = t_.cache.find(key); hit != t_.cache.end()) return hit->second;
         Value v = compute(n, first, last);
         t_.cache.emplace(key, v);
         return v;
+    }
+
+    // The sum from the range's first row to `row`, or its share of the
+    // range's sum; the running sums are computed once per range.
+    Value cumulative(const AggregateKey &key, const Node &n, long row) {
+        if (row < key.first || row > key.last) return {};
+        auto at = t_.running.find(key);
+        if (at == t_.running.end()) {
+            std::vector<double> sums;
+            sums.reserve(static_cast<size_t>(key.last - key.first + 1));
+            double sum = 0;
+            for (long r = key.first; r <= key.last; ++r) {
+                Value v = eval(t_.kid(n, 0), r);
+                if (v.isNumber()) sum += v.number();
+                sums.push_back(sum);
+            }
+            at = t_.running.emplace(key, std::move(sums)).first;
+        }
+        double upTo = at->second[static_cast<size_t>(row - key.first)];
+        if (n.agg == Agg::CumulativeSum) return number(upTo);
+        double total = at->second.back();
+        return total == 0 ? Value() : number(upTo / total);
+    }
+
+    // The rows of the range whose distinct keys (the kids after the inner
+    // expression) no earlier row of the range has.
+    std::vector<long> distinctRows(const Node &n, long first, long last) {
+        const size_t keys = static_cast<size_t>(n.count - 1);
+        const size_t rows = static_cast<size_t>(last - first + 1);
+        std::vector<Value> values(rows * keys);
+        for (size_t i = 0; i < rows; ++i)
+            for (size_t k = 0; k < keys; ++k)
+                values[i * keys + k] = eval(t_.kid(n, static_cast<int>(k) + 1), first + static_cast<long>(i));
+        auto less = [&](size_t a, size_t b) {
+            for (size_t k = 0; k < keys; ++k) {
+                if (totalLess(values[a * keys + k], values[b * keys + k])) return true;
+                if (totalLess(values[b * keys + k], values[a * keys + k])) return false;
+            }
+            return false;
+        };
+        std::vector<size_t> order(rows);
+        for (size_t i = 0; i < rows; ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), less);
+        std::vector<long> out;
+        for (size_t i = 0; i < rows; ++i)
+            if (i == 0 || less(order[i - 1], order[i])) out.push_back(first + static_cast<long>(order[i]));
+        return out;
     }
 
     Value compute(const Node &n, long first, long last) {
@@ -183,7 +238,6 @@ private:
         if (n.agg == Agg::First) return eval(inner, first);
         if (n.agg == Agg::Last) return eval(inner, last);
 
-        std::vector<Value> seen; // distinct: every non-null value once
         double sum = 0;
         long count = 0;
         Value best;
@@ -195,16 +249,21 @@ private:
                 if (best.isNull() || (c && (n.agg == Agg::Max ? *c > 0 : *c < 0))) best = v;
             }
         };
-        for (long r = first; r <= last; ++r) {
-            Value v = eval(inner, r);
-            if (v.isNull()) continue;
-            if (n.distinct) seen.push_back(std::move(v));
-            else take(v);
-        }
-        if (n.distinct) {
+        if (n.count > 1) { // distinct keys: the values of the rows with keys of their own
+            for (long r : distinctRows(n, first, last)) {
+                Value v = eval(inner, r);
+                if (!v.isNull()) take(v);
+            }
+        } else if (n.distinct) { // every non-null value once
+            std::vector<Value> seen;
+            for (long r = first; r <= last; ++r)
+                if (Value v = eval(inner, r); !v.isNull()) seen.push_back(std::move(v));
             std::sort(seen.begin(), seen.end(), totalLess);
             for (size_t i = 0; i < seen.size(); ++i)
                 if (i == 0 || totalLess(seen[i - 1], seen[i])) take(seen[i]);
+        } else {
+            for (long r = first; r <= last; ++r)
+                if (Value v = eval(inner, r); !v.isNull()) take(v);
         }
         switch (n.agg) {
         case Agg::Sum: return number(sum);
