@@ -206,6 +206,10 @@ void w_outline::listRightButton(long row) {
 
 void w_outline::importEntries(int type, std::string_view name, std::string_view path) {
     std::string text = rt::LibraryDirectory(path, ia_dirtype[static_cast<size_t>(type - 1)]);
+    if (std::string why = rt::LibraryError(); !why.empty()) {
+        auto known = [&path](const auto &failed) { return failed.first == path; };
+        if (std::none_of(unreadable_.begin(), unreadable_.end(), known)) unreadable_.emplace_back(path, why);
+    }
     dw_list->ImportString(entry_rows(text, type, name, path));
 }
 
@@ -226,7 +230,12 @@ void w_outline::finishRetrieve() {
     rt::DataWindow &dw = *dw_list;
     dw.Sort();
     dw.SetRedraw(true);
-    status(rt::String(dw.RowCount()) + " rows retrieved.");
+    std::string text = rt::String(dw.RowCount()) + " rows retrieved.";
+    if (!unreadable_.empty()) {
+        text += " Could not read " + unreadable_.front().first + ": " + unreadable_.front().second;
+        if (unreadable_.size() > 1) text += " (and " + std::to_string(unreadable_.size() - 1) + " more)";
+    }
+    status(text);
 }
 
 void w_outline::printList(std::string_view dataobject) {
