@@ -151,6 +151,66 @@ TEST_F(Drawing, CheckBoxDrawsItsMarkOnlyWhenOn) {
     EXPECT_EQ(inked(2), 0);
 }
 
+// background.mode: 0 opaque, 1 transparent, 2 opaque as well; a colour or
+// a mode given by an expression follows its row (the current row's
+// highlight of the application chooser).
+TEST(Backgrounds, ModesColoursAndExpressions) {
+    auto text = [](const char *name, int x, const std::string &mode, const std::string &colour) {
+        return "text(band=detail alignment=\"0\" text=\"\" border=\"0\" color=\"0\" x=\"" + std::to_string(x) +
+               "\" y=\"4\" height=\"57\" width=\"300\" name=" + name +
+               " font.face=\"Arial\" font.height=\"-8\" font.weight=\"400\" background.mode=\"" + mode +
+               "\" background.color=\"" + colour + "\" )\n";
+    };
+    const std::string layout =
+        "release 5;\n"
+        "datawindow(units=0 color=16777215 processing=0 print.orientation=1 print.paper.size=9 )\n"
+        "header(height=1 )\nsummary(height=1 )\nfooter(height=1 )\ndetail(height=65 )\n"
+        "table(column=(type=char(10) name=a dbname=\"a\" ) )\n" +
+        text("opaque", 10, "0", "255") + text("transparent", 410, "1", "255") + text("two", 810, "2", "255") +
+        text("by_row", 1210, "0", "16777215~tif(getrow()=1,RGB(192,192,192),RGB(255,255,255))") +
+        text("mode_by_row", 1610, "1~tif(getrow()=1,0,1)", "255") + text("button_face", 2010, "0", "79741120");
+    paintfx::Layouts layouts({{"d_modes", layout}});
+    rt::DataWindow dw;
+    ASSERT_EQ(dw.DataObject("d_modes"), 1);
+    dw.ImportString("x\ny\n");
+    rt::paint::ReportPainter painter(dw);
+    QImage page(QSize(1404, 992), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter p(&page);
+    p.scale(0.1, 0.1);
+    painter.paintPage(1, p);
+    p.end();
+    const auto &plan = painter.layout();
+    // The colour in the middle of an object's box on a row.
+    auto colourAt = [&](int x, long row) -> QColor {
+        for (const auto &placed : plan.pages()[0].strips) {
+            const auto &strip = plan.strips()[placed.strip];
+            if (strip.kind != rt::paint::BandStrip::Kind::Detail || strip.row != row) continue;
+            double top = plan.content().top() + plan.headerHeight() + placed.y + 30 * 1200 / 384.0;
+            double left = plan.content().left() + (x + 150) * 1200 / 438.857;
+            return page.pixelColor(int(left / 10), int(top / 10));
+        }
+        return {};
+    };
+    const QColor red(255, 0, 0), white(255, 255, 255), grey(192, 192, 192);
+    struct Case {
+        const char *why;
+        int x;
+        QColor row1, row2;
+    } cases[] = {
+        {"mode 0 fills", 10, red, red},
+        {"mode 1 is transparent", 410, white, white},
+        {"mode 2 fills", 810, red, red},
+        {"mode 0 with a colour by row", 1210, grey, white},
+        {"a mode by row", 1610, red, white},
+        {"the button face", 2010, grey, grey},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(colourAt(c.x, 1).name(), c.row1.name()) << c.why;
+        EXPECT_EQ(colourAt(c.x, 2).name(), c.row2.name()) << c.why;
+    }
+}
+
 struct UnitCase {
     int kind;
     double x, y;  // one inch in these units
