@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
+#include <QTextLayout>
 
 namespace {
 
@@ -258,6 +260,31 @@ TEST(Geometry, FontsResolveToTheirMetricTwins) {
     QFontInfo info(QFont(rt::paint::fontFamily("Arial")));
     EXPECT_EQ(info.family(), "Liberation Sans");
     EXPECT_EQ(rt::paint::displayString("a\tb\r\nxy\tz"), QString("a   b\nxy  z"));
+}
+
+// Chinese and Korean descriptions and scripts: the layouts' fonts, and the
+// same names as the controls ask for them, fall back to fonts that hold
+// their glyphs (no glyph 0, the empty box).
+TEST(Geometry, ChineseAndKoreanTextFindsItsGlyphs) {
+    const QString text = QString::fromUtf8("订单窗口 销售 주문 창 한국어");
+    for (const char *face : {"Arial", "MS Sans Serif", "Times New Roman"}) {
+        for (const QString &family : {rt::paint::fontFamily(face), QString::fromLatin1(face)}) {
+            QFont font(family);
+            font.setPixelSize(16);
+            QTextLayout layout(text, font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            int glyphs = 0, missing = 0;
+            for (const QGlyphRun &run : layout.glyphRuns())
+                for (quint32 glyph : run.glyphIndexes()) {
+                    ++glyphs;
+                    if (glyph == 0) ++missing;
+                }
+            EXPECT_EQ(glyphs, text.size()) << face << " as " << family.toStdString();
+            EXPECT_EQ(missing, 0) << face << " as " << family.toStdString();
+        }
+    }
 }
 
 } // namespace
