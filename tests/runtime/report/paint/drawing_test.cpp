@@ -17,6 +17,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <optional>
+
 namespace {
 
 using paintfx::kFont;
@@ -67,6 +69,28 @@ std::string entryRows() {
                         : "") + "\n";
     for (int i = 1; i <= 5; ++i) rows += "beta.pbl\tm_beta" + std::to_string(i) + "\t4\t7\t1999-12-31 23:59:00\tNo\t\n";
     return rows;
+}
+
+// Page 1 drawn at a tenth of the paper's dots (landscape A4).
+QImage pageAtATenth(rt::paint::ReportPainter &painter) {
+    QImage page(QSize(1404, 992), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter p(&page);
+    p.scale(0.1, 0.1);
+    painter.paintPage(1, p);
+    p.end();
+    return page;
+}
+
+// Where a row's detail band begins on page 1, in the paper's dots, with x
+// at the content's left edge; nullopt when the row is not on it.
+std::optional<QPointF> detailOrigin(const rt::paint::ReportLayout &plan, long row) {
+    for (const auto &placed : plan.pages()[0].strips) {
+        const auto &s = plan.strips()[placed.strip];
+        if (s.kind == rt::paint::BandStrip::Kind::Detail && s.row == row)
+            return QPointF(plan.content().left(), plan.content().top() + plan.headerHeight() + placed.y);
+    }
+    return std::nullopt;
 }
 
 TEST_F(Drawing, PagesShowWhatTheLayoutAsksFor) {
@@ -127,27 +151,18 @@ TEST_F(Drawing, CheckBoxDrawsItsMarkOnlyWhenOn) {
     ASSERT_EQ(dw.DataObject("d_entries"), 1);
     dw.ImportString("a\tx\t10\t1\t1998-01-15\tYes\t\na\ty\t10\t1\t1998-01-15\tNo\t\n");
     rt::paint::ReportPainter painter(dw);
-    QImage page(QSize(1404, 992), QImage::Format_RGB32);  // a tenth of the paper's dots
-    page.fill(Qt::white);
-    QPainter p(&page);
-    p.scale(0.1, 0.1);
-    painter.paintPage(1, p);
-    p.end();
-    const auto &plan = painter.layout();
+    const QImage page = pageAtATenth(painter);
     // Inside each row's box, left of the label: dark pixels only for "Yes".
     auto inked = [&](long row) {
-        for (const auto &placed : plan.pages()[0].strips) {
-            const auto &s = plan.strips()[placed.strip];
-            if (s.kind != rt::paint::BandStrip::Kind::Detail || s.row != row) continue;
-            double y = plan.content().top() + plan.headerHeight() + placed.y;
-            double x = plan.content().left() + 2330 * 1200 / 438.857;
-            int dark = 0;
-            for (int py = int((y + 50) / 10); py < int((y + 125) / 10); ++py)
-                for (int px = int(x / 10) + 4; px < int(x / 10) + 10; ++px)
-                    if (qGray(page.pixel(px, py)) < 128) ++dark;
-            return dark;
-        }
-        return -1;
+        std::optional<QPointF> origin = detailOrigin(painter.layout(), row);
+        if (!origin) return -1;
+        double y = origin->y();
+        double x = origin->x() + 2330 * 1200 / 438.857;
+        int dark = 0;
+        for (int py = int((y + 50) / 10); py < int((y + 125) / 10); ++py)
+            for (int px = int(x / 10) + 4; px < int(x / 10) + 10; ++px)
+                if (qGray(page.pixel(px, py)) < 128) ++dark;
+        return dark;
     };
     EXPECT_GT(inked(1), 0);
     EXPECT_EQ(inked(2), 0);
@@ -176,23 +191,14 @@ TEST(Backgrounds, ModesColoursAndExpressions) {
     ASSERT_EQ(dw.DataObject("d_modes"), 1);
     dw.ImportString("x\ny\n");
     rt::paint::ReportPainter painter(dw);
-    QImage page(QSize(1404, 992), QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter p(&page);
-    p.scale(0.1, 0.1);
-    painter.paintPage(1, p);
-    p.end();
-    const auto &plan = painter.layout();
+    const QImage page = pageAtATenth(painter);
     // The colour in the middle of an object's box on a row.
     auto colourAt = [&](int x, long row) -> QColor {
-        for (const auto &placed : plan.pages()[0].strips) {
-            const auto &strip = plan.strips()[placed.strip];
-            if (strip.kind != rt::paint::BandStrip::Kind::Detail || strip.row != row) continue;
-            double top = plan.content().top() + plan.headerHeight() + placed.y + 30 * 1200 / 384.0;
-            double left = plan.content().left() + (x + 150) * 1200 / 438.857;
-            return page.pixelColor(int(left / 10), int(top / 10));
-        }
-        return {};
+        std::optional<QPointF> origin = detailOrigin(painter.layout(), row);
+        if (!origin) return {};
+        double top = origin->y() + 30 * 1200 / 384.0;
+        double left = origin->x() + (x + 150) * 1200 / 438.857;
+        return page.pixelColor(int(left / 10), int(top / 10));
     };
     const QColor red(255, 0, 0), white(255, 255, 255), grey(192, 192, 192);
     struct Case {
