@@ -186,7 +186,7 @@ Resolved resolve(DataWindow &dw, const ObjectStyle &s, long row, const Units &un
     if (s.dynamicBackground) {
         long mode = propertyNumber(dw.propertyValue(o, "background.mode", row), 1);
         r.background = opaque(mode) ? pbColour(dw.propertyValue(o, "background.color", row), 536870912)
-                                 : Colour{QColor(Qt::transparent), true};
+                                    : Colour{QColor(Qt::transparent), true};
     }
     if (s.dynamicBorder) r.border = static_cast<int>(propertyNumber(dw.propertyValue(o, "border", row), 0));
     if (s.dynamicAlignment) r.alignment = static_cast<int>(propertyNumber(dw.propertyValue(o, "alignment", row), 0));
