@@ -221,7 +221,11 @@ Control *Window::control(std::string_view name) const {
     return nullptr;
 }
 
-void Window::addControl(Control *c) { controls_.push_back(c); }
+void Window::addControl(Control *c) {
+    for (Control *earlier : controls_)
+        if (auto *label = dynamic_cast<StaticText *>(earlier)) label->leadTo(c);
+    controls_.push_back(c);
+}
 void Window::removeControl(Control *c) { std::erase(controls_, c); }
 
 void Window::setHost(QWidget *host) { host_ = host; }
