@@ -7,7 +7,6 @@
 #include "runtime/ui/window.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -187,7 +186,7 @@ int MessageBox(std::string_view title, std::string_view text, Icon icon, Buttons
     if (UiScript::messageAnswer(title, text, defaultButton, answer))
         return std::clamp(answer, 1, static_cast<int>(set.size()));
 
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(dialogParent());
     box.setWindowTitle(toQString(title));
     box.setText(toQString(text));
     switch (icon) {
@@ -250,7 +249,7 @@ int fileDialog(bool save, std::string_view title, std::string &path, std::string
         file = name;
         return 1;
     }
-    QFileDialog dialog(QApplication::activeWindow(), toQString(title));
+    QFileDialog dialog(dialogParent(), toQString(title));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -286,7 +285,7 @@ int PrintSetup() {
         MessageBox("Printer Setup", "No printer is installed.", Icon::Exclamation);
         return -1;
     }
-    QPrintDialog dialog(&systemPrinter(), QApplication::activeWindow());
+    QPrintDialog dialog(&systemPrinter(), dialogParent());
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
     SetPointer(Pointer::Arrow);
     return dialog.exec() == QDialog::Accepted ? 1 : -1;
