@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -215,6 +216,19 @@ TEST_F(Frame, ADialogOpenedFromAFloatingBarBelongsToTheFrame) {
     QCoreApplication::processEvents();
     ASSERT_EQ(QApplication::activeWindow(), bar);
     EXPECT_EQ(rt::dialogParent(), frame->mainWindow()) << "centred on the frame, not on the bar";
+}
+
+TEST_F(Frame, ButtonsShowTheirLabelsAsTheMenuGivesThem) {
+    rt::MenuItem *file = frame->MenuID()->item("mm_file");
+    for (const char *label : {"SaveAs...", "Sort...", "Print..."}) {
+        rt::MenuItem *item = file->add(std::string("mm_") + label, label);
+        item->setToolbarItemName("Print!");
+        item->setToolbarItemText(std::string(label) + ",tip");
+        settle();
+        QWidget *button = frame->frameBar()->widgetForAction(item->toolbarAction());
+        ASSERT_NE(button, nullptr) << label;
+        EXPECT_EQ(static_cast<QToolButton *>(button)->text().toStdString(), label) << "Qt drops the dots of a label";
+    }
 }
 
 TEST_F(Frame, ClosingTheFrameClosesItsSheetsFirst) {
