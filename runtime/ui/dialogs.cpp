@@ -93,14 +93,14 @@ bool UiScript::messageAnswer(std::string_view title, std::string_view text, int 
 }
 
 bool UiScript::fileAnswer(std::string_view kind, std::string_view title, std::string_view filter,
-                          std::optional<std::string> &path) {
+                          bool asksOverwrite, std::optional<std::string> &path) {
     path.reset();
     if (auto *s = g_script) {
         if (!s->files_.empty()) {
             path = s->files_.front();
             s->files_.erase(s->files_.begin());
         }
-        s->records_.push_back({std::string(kind), std::string(title), std::string(filter), path ? 1 : 0});
+        s->records_.push_back({std::string(kind), std::string(title), std::string(filter), path ? 1 : 0, asksOverwrite});
         return true;
     }
     if (interactive()) return false;
@@ -234,9 +234,10 @@ QStringList qtFilters(std::string_view filter) {
 }
 
 int fileDialog(bool save, std::string_view title, std::string &path, std::string &file, std::string_view extension,
-               std::string_view filter) {
+               std::string_view filter, OverwritePrompt prompt) {
     std::optional<std::string> chosen;
-    if (UiScript::fileAnswer(save ? "filesave" : "fileopen", title, filter, chosen)) {
+    const bool asksOverwrite = save && prompt == OverwritePrompt::Ask;
+    if (UiScript::fileAnswer(save ? "filesave" : "fileopen", title, filter, asksOverwrite, chosen)) {
         if (!chosen) return 0;
         std::string p = *chosen;
         auto slash = p.find_last_of("/\\");
@@ -252,6 +253,7 @@ int fileDialog(bool save, std::string_view title, std::string &path, std::string
     QFileDialog dialog(dialogParent(), toQString(title));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !asksOverwrite);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!extension.empty()) dialog.setDefaultSuffix(toQString(extension));
@@ -270,12 +272,12 @@ int fileDialog(bool save, std::string_view title, std::string &path, std::string
 
 int GetFileOpenName(std::string_view title, std::string &path, std::string &file, std::string_view extension,
                     std::string_view filter) {
-    return fileDialog(false, title, path, file, extension, filter);
+    return fileDialog(false, title, path, file, extension, filter, OverwritePrompt::None);
 }
 
 int GetFileSaveName(std::string_view title, std::string &path, std::string &file, std::string_view extension,
-                    std::string_view filter) {
-    return fileDialog(true, title, path, file, extension, filter);
+                    std::string_view filter, OverwritePrompt prompt) {
+    return fileDialog(true, title, path, file, extension, filter, prompt);
 }
 
 int PrintSetup() {

@@ -38,6 +38,12 @@ TEST(Dialogs, FileDialogsAnswerPathAndFileName) {
     EXPECT_EQ(file, "notes.txt");
     EXPECT_EQ(rt::GetFileOpenName("Open", path, file), 0);
     EXPECT_EQ(script.recordsOf("fileopen").front().text, "PBL Files (*.PBL),*.PBL");
+    script.chooseFile("/tmp/x/kept.txt");
+    EXPECT_EQ(rt::GetFileSaveName("Save", path, file, "txt", "", rt::OverwritePrompt::None), 1);
+    auto saves = script.recordsOf("filesave");
+    ASSERT_EQ(saves.size(), 2u);
+    EXPECT_TRUE(saves[0].asksOverwrite) << "by default the dialog asks before a file is replaced";
+    EXPECT_FALSE(saves[1].asksOverwrite);
 }
 
 TEST(Dialogs, TheDataSourceChoosersLabelsLeadToTheirFields) {
