@@ -2,11 +2,9 @@
 #include "runtime/ui/controls.h"
 #include "tests/runtime/ui/ui_fixture.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
