@@ -116,6 +116,17 @@ TEST(LibrarySheet, ListsEveryEntryAtOnceSortedByTypeAndName) {
     EXPECT_EQ(run.frame()->MicroHelp(), "0 rows retrieved.");
 }
 
+TEST(LibrarySheet, OpenLibraryLeavesTheRowCountInTheStatusLine) {
+    Program run;
+    writeLibrary(run.dir, "libs/sales.pbl", everyType("e"));
+    run.start();
+    run.script.chooseFile("C:\\LIBS\\SALES.PBL");
+    run.frame()->MenuID()->item("mm_library")->click();
+    ASSERT_NE(run.active(), nullptr);
+    EXPECT_EQ(run.active()->Title(), "Library - C:\\LIBS\\SALES.PBL");
+    EXPECT_EQ(run.frame()->MicroHelp(), "11 rows retrieved.");
+}
+
 // A library that cannot be read lists nothing; the status line names it
 // and the reason, without a message box.
 TEST(LibrarySheet, AnUnreadableLibraryIsNamedInTheStatusLine) {
