@@ -129,13 +129,18 @@ private:
         heights_.push_back(height);
         return static_cast<int>(tree_->nodes.size()) - 1;
     }
-    int constant(Value v, ValueType type) {
+    // A node without children.
+    int leaf(Op op, int id, ValueType type) {
         Node n;
-        n.op = Op::Literal;
+        n.op = op;
+        n.id = id;
         n.type = type;
-        n.id = static_cast<int>(tree_->constants.size());
-        tree_->constants.push_back(std::move(v));
         return add(n, {});
+    }
+    int constant(Value v, ValueType type) {
+        int node = leaf(Op::Literal, static_cast<int>(tree_->constants.size()), type);
+        tree_->constants.push_back(std::move(v));
+        return node;
     }
     // name -> NAME [ relative ]    relative -> '[' [ '+' | '-' ] number ']'
     // (the name's token already taken): the item in this row, or in the
@@ -161,13 +166,7 @@ private:
         }
         return add(n, {});
     }
-    int argument(int id) {
-        Node n;
-        n.op = Op::Argument;
-        n.id = id;
-        n.type = names_.argumentType(id);
-        return add(n, {});
-    }
+    int argument(int id) { return leaf(Op::Argument, id, names_.argumentType(id)); }
 
     struct Level {
         Parser &p;
