@@ -1,8 +1,8 @@
 #pragma once
 // A small report in memory for the expression tests, benchmark and fuzzer:
 // typed columns, rows, computed fields, retrieve arguments, groups by
-// columns, fixed-size pages, code tables and Describe answers. Group and page ranges are computed once
-// per change, as a real report's would be.
+// columns, fixed-size pages, code tables and Describe answers. Group and
+// page ranges are computed once per change, as a real report's would be.
 #include "runtime/report/expr.h"
 
 #include <map>
