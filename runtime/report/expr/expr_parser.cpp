@@ -160,7 +160,7 @@ private:
                 tok_.number > static_cast<double>(kMaxRowOffset))
                 fail(tok_, "row offset expected");
             n.op = Op::RelativeName;
-            n.offset = static_cast<long>(tok_.number) * (negative ? -1 : 1);
+            n.offset = static_cast<int>(tok_.number) * (negative ? -1 : 1);
             advance();
             expect(Tok::RBracket, "']'");
         }

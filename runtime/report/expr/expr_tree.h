@@ -29,20 +29,19 @@ enum class Op : std::uint8_t {
 enum class Agg : std::uint8_t { Sum, Count, Max, Min, Avg, First, Last, CumulativeSum, CumulativePercent };
 enum class Range : std::uint8_t { All, Group, Page };
 
+// 32 bytes: the one-byte fields share the first word.
 struct Node {
     Op op = Op::Literal;
+    Agg agg = Agg::Sum;               // Aggregate
+    Range range = Range::All;         // Aggregate
+    bool distinct = false;            // Aggregate
     ValueType type = ValueType::Null; // static type; Null: known at run time
     int first = 0;                    // children: kids[first .. first + count)
     int count = 0;
     int id = -1;
-    long offset = 0;                  // RelativeName
-    // Aggregates
-    Agg agg = Agg::Sum;
-    Range range = Range::All;
-    int level = 0;
-    bool distinct = false;
-    // Case
-    bool hasElse = false;
+    int offset = 0;                   // RelativeName
+    int level = 0;                    // Aggregate
+    bool hasElse = false;             // Case
 };
 
 struct AggregateKey {
@@ -81,6 +80,6 @@ struct Expression::Tree {
 // Limits that keep compiling and evaluating within a small stack.
 inline constexpr int kMaxDepth = 200;         // nesting while parsing, and tree height
 inline constexpr int kMaxNestedEvaluate = 20; // evaluate() re-entered through the Context
-inline constexpr long kMaxRowOffset = 1000000000; // amount[n]: |n| at most this
+inline constexpr int kMaxRowOffset = 1000000000; // amount[n]: |n| at most this
 
 } // namespace rt::expr
