@@ -99,8 +99,8 @@ std::string gridLayout(long columns) {
              "\" y=\"4\" height=\"64\" width=\"290\" html.valueishtml=\"0\"  name=c" + n +
              "_t visible=\"1\"  font.face=\"Tahoma\" font.height=\"-10\" font.weight=\"400\"  font.family=\"2\" "
              "font.pitch=\"2\" font.charset=\"0\" background.mode=\"1\" background.color=\"536870912\" )\r\n";
-        s += "column(band=detail id=" + std::to_string(i + 1) + " alignment=\"1\" tabsequence=" + std::to_string(10 * (i + 1)) +
-             " border=\"0\" color=\"33554432~\tif(c" + n + " < 0, 255, 0)\" x=\"" + x +
+        s += "column(band=detail id=" + std::to_string(i + 1) + " alignment=\"1\" tabsequence=" +
+             std::to_string(10 * (i + 1)) + " border=\"0\" color=\"33554432~tif(c" + n + " < 0, 255, 0)\" x=\"" + x +
              "\" y=\"4\" height=\"76\" width=\"290\" format=\"#,##0.00\" html.valueishtml=\"0\"  name=c" + n +
              " visible=\"1\" edit.limit=0 edit.case=any edit.focusrectangle=no edit.autoselect=no  font.face=\"Tahoma\" "
              "font.height=\"-10\" font.weight=\"400\"  font.family=\"2\" font.pitch=\"2\" font.charset=\"0\" "

@@ -260,7 +260,8 @@ const ReportObject *DataWindowObject::columnObject(size_t index) const {
 }
 
 bool DataWindowObject::destroyObject(std::string_view name) {
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto &o) { return EqualsNoCase(o->name, name); });
+    auto it = std::find_if(objects_.begin(), objects_.end(),
+                           [&](const auto &o) { return EqualsNoCase(o->name, name); });
     if (it == objects_.end()) return false;
     objects_.erase(it);
     indexObjects();

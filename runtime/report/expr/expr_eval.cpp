@@ -48,12 +48,9 @@ public:
         case Op::Name:
             if (row < 1 || row > ctx_.rowCount()) return {};
             return ctx_.itemValue(n.id, row);
-        case Op::RelativeName: {
-            const long rows = ctx_.rowCount();
-            if (row < 1 || row > rows || row + n.offset < 1 || row + n.offset > rows) return {};
-            return ctx_.itemValue(n.id, row + n.offset);
-        }
-        case Op::Argument: return ctx_.argumentValue(n.id);
+        case Op::RelativeName:
+        case Op::Argument:
+        case Op::Cumulative: return laterForm(index, n, row);
         case Op::Neg: {
             Value v = eval(t_.kid(n, 0), row);
             return v.isNumber() ? Value(-v.number()) : Value();
@@ -88,6 +85,21 @@ public:
     }
 
 private:
+    // The forms of later releases: relative rows, retrieve arguments and the
+    // cumulative aggregates. Kept out of eval(), so that its common cases
+    // compile as tightly as they would without them.
+    [[gnu::noinline]] Value laterForm(int index, const Node &n, long row) {
+        switch (n.op) {
+        case Op::RelativeName: {
+            const long rows = ctx_.rowCount();
+            if (row < 1 || row > rows || row + n.offset < 1 || row + n.offset > rows) return {};
+            return ctx_.itemValue(n.id, row + n.offset);
+        }
+        case Op::Argument: return ctx_.argumentValue(n.id);
+        default: return cumulative(index, n, row);
+        }
+    }
+
     // Three-valued: false and null = false, true or null = true.
     Value logical(const Node &n, long row) {
         bool isAnd = n.op == Op::And;
@@ -163,12 +175,14 @@ private:
         return f.eval(args, n.count, CallEnv{ctx_, row});
     }
 
-    Value aggregate(int index, const Node &n, long row) {
+    // The node's range for `row` within the rows, as the key of its cached
+    // results; the caches are emptied first when they are for another
+    // context or version. Inline in aggregate(), which every row may call.
+    [[gnu::always_inline]] AggregateKey cacheKey(int index, const Node &n, long row) {
         long rows = ctx_.rowCount();
         std::pair<long, long> range{1, rows};
         if (n.range == Range::Group) range = ctx_.groupRows(n.level, row);
         else if (n.range == Range::Page) range = ctx_.pageRows(row);
-        long first = std::max(range.first, 1L), last = std::min(range.second, rows);
 
         std::uint64_t version = ctx_.version();
         if (t_.cacheContext != &ctx_ || t_.cacheVersion != version) {
@@ -177,17 +191,21 @@ private:
             t_.cacheContext = &ctx_;
             t_.cacheVersion = version;
         }
-        AggregateKey key{index, first, last};
-        if (n.agg == Agg::CumulativeSum || n.agg == Agg::CumulativePercent) return cumulative(key, n, row);
+        return AggregateKey{index, std::max(range.first, 1L), std::min(range.second, rows)};
+    }
+
+    Value aggregate(int index, const Node &n, long row) {
+        AggregateKey key = cacheKey(index, n, row);
         if (auto hit = t_.cache.find(key); hit != t_.cache.end()) return hit->second;
-        Value v = compute(n, first, last);
+        Value v = compute(n, key.first, key.last);
         t_.cache.emplace(key, v);
         return v;
     }
 
     // The sum from the range's first row to `row`, or its share of the
     // range's sum; the running sums are computed once per range.
-    Value cumulative(const AggregateKey &key, const Node &n, long row) {
+    Value cumulative(int index, const Node &n, long row) {
+        AggregateKey key = cacheKey(index, n, row);
         if (row < key.first || row > key.last) return {};
         auto at = t_.running.find(key);
         if (at == t_.running.end()) {
@@ -207,8 +225,25 @@ private:
         return total == 0 ? Value() : number(upTo / total);
     }
 
-    // The rows of the range whose distinct keys (the kids after the inner
-    // expression) no earlier row of the range has.
+    // The non-null values a distinct aggregate takes: those of the rows whose
+    // keys (the kids after the inner expression) no earlier row of the range
+    // has, or without keys each value once. Out of line for the same reason
+    // as laterForm().
+    [[gnu::noinline]] std::vector<Value> distinctValues(const Node &n, long first, long last) {
+        std::vector<Value> values;
+        if (n.count > 1) {
+            for (long r : distinctRows(n, first, last))
+                if (Value v = eval(t_.kid(n, 0), r); !v.isNull()) values.push_back(std::move(v));
+            return values;
+        }
+        for (long r = first; r <= last; ++r)
+            if (Value v = eval(t_.kid(n, 0), r); !v.isNull()) values.push_back(std::move(v));
+        std::sort(values.begin(), values.end(), totalLess);
+        auto same = [](const Value &a, const Value &b) { return !totalLess(a, b); }; // a <= b: equal
+        values.erase(std::unique(values.begin(), values.end(), same), values.end());
+        return values;
+    }
+
     std::vector<long> distinctRows(const Node &n, long first, long last) {
         const size_t keys = static_cast<size_t>(n.count - 1);
         const size_t rows = static_cast<size_t>(last - first + 1);
@@ -249,21 +284,13 @@ private:
                 if (best.isNull() || (c && (n.agg == Agg::Max ? *c > 0 : *c < 0))) best = v;
             }
         };
-        if (n.count > 1) { // distinct keys: the values of the rows with keys of their own
-            for (long r : distinctRows(n, first, last)) {
+        if (n.distinct) {
+            for (const Value &v : distinctValues(n, first, last)) take(v);
+        } else {
+            for (long r = first; r <= last; ++r) {
                 Value v = eval(inner, r);
                 if (!v.isNull()) take(v);
             }
-        } else if (n.distinct) { // every non-null value once
-            std::vector<Value> seen;
-            for (long r = first; r <= last; ++r)
-                if (Value v = eval(inner, r); !v.isNull()) seen.push_back(std::move(v));
-            std::sort(seen.begin(), seen.end(), totalLess);
-            for (size_t i = 0; i < seen.size(); ++i)
-                if (i == 0 || totalLess(seen[i - 1], seen[i])) take(seen[i]);
-        } else {
-            for (long r = first; r <= last; ++r)
-                if (Value v = eval(inner, r); !v.isNull()) take(v);
         }
         switch (n.agg) {
         case Agg::Sum: return number(sum);

@@ -315,7 +315,8 @@ private:
         int agg = -1;
         for (size_t i = 0; i < std::size(aggregates); ++i)
             if (isWord(fn, aggregates[i])) agg = static_cast<int>(i);
-        const bool cumulative = agg == static_cast<int>(Agg::CumulativeSum) || agg == static_cast<int>(Agg::CumulativePercent);
+        const bool cumulative =
+            agg == static_cast<int>(Agg::CumulativeSum) || agg == static_cast<int>(Agg::CumulativePercent);
 
         size_t aggregatesBefore = aggregateCount_;
         std::vector<int> args;
@@ -459,7 +460,7 @@ private:
         case Agg::First:
         case Agg::Last: n.type = t; break;
         }
-        n.op = Op::Aggregate;
+        n.op = agg == Agg::CumulativeSum || agg == Agg::CumulativePercent ? Op::Cumulative : Op::Aggregate;
         n.agg = agg;
         ++aggregateCount_;
         return add(n, args);

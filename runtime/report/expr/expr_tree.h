@@ -23,6 +23,7 @@ enum class Op : std::uint8_t {
     When,          // values..., result
     Call,          // functions()[id] with its arguments
     Aggregate,     // the inner expression, over `range`; distinct keys follow it
+    Cumulative,    // the inner expression, over `range` up to the row
     LookupDisplay, // column `id`
 };
 
