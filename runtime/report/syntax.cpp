@@ -72,16 +72,23 @@ private:
             item(p, depth);
             if (failed()) return;
             out.push_back(std::move(p));
-            // A name read off the end of a number begins the next item.
-            while (!carried_.empty()) {
-                Property next;
-                next.name = std::move(carried_);
-                carried_.clear();
-                lex_.next();  // '='
-                value(next.value, depth);
+            if (!carried_.empty()) {
+                carriedItems(out, depth);
                 if (failed()) return;
-                out.push_back(std::move(next));
             }
+        }
+    }
+
+    // A name read off the end of a number begins the next item, and its
+    // value may end in a name again.
+    void carriedItems(std::vector<Property> &out, int depth) {
+        while (!carried_.empty() && !failed()) {
+            Property next;
+            next.name = std::move(carried_);
+            carried_.clear();
+            lex_.next();  // '='
+            value(next.value, depth);
+            if (!failed()) out.push_back(std::move(next));
         }
     }
 
@@ -144,15 +151,15 @@ private:
     // name keeps the number; the name is carried to the next item. Any
     // other word before '=' is left for the caller's error.
     void splitRunOn(Value &v) {
-        if (lex_.peek().kind != Tok::Equals) return;
         const std::string &w = v.text;
         auto digitAt = [&](size_t i) { return i < w.size() && w[i] >= '0' && w[i] <= '9'; };
         size_t n = 0;
         while (digitAt(n)) ++n;
-        if (n > 0 && w.size() > n + 1 && w[n] == '.' && digitAt(n + 1))
+        if (n == 0 || n == w.size()) return;  // the common words: no digits first, or all digits
+        if (w[n] == '.' && digitAt(n + 1))
             for (++n; digitAt(n); ++n) {}
-        if (n == 0 || n >= w.size() || !std::isalpha(static_cast<unsigned char>(w[n])) ||
-            w.find('(') != std::string::npos)
+        if (n >= w.size() || !std::isalpha(static_cast<unsigned char>(w[n])) || w.find('(') != std::string::npos ||
+            lex_.peek().kind != Tok::Equals)
             return;
         carried_ = w.substr(n);
         v.text.resize(n);
