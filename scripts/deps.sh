@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing need.
+# Installs the Debian 12 packages that building, running and testing need
+# (clang 14 and its sanitizer runtimes, libFuzzer and symbolizer for the
+# sanitizer build and the fuzz targets).
 # Packages already present are left as they are.
 set -euo pipefail
 
@@ -9,6 +11,7 @@ packages=(
   unixodbc-dev odbcinst libsqliteodbc odbc-postgresql postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 xvfb xauth poppler-utils enscript ghostscript
+  clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()
