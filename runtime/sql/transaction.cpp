@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace rt {
 
@@ -18,6 +20,7 @@ namespace {
 
 std::atomic<int> gLoginTimeout{SqlTimeouts{}.login};
 std::atomic<int> gConnectionTimeout{SqlTimeouts{}.connection};
+std::atomic<int> gQueryTimeout{SqlTimeouts{}.query};
 
 bool validUtf8(std::string_view s) {
     size_t i = 0;
@@ -38,17 +41,17 @@ std::string_view trimLineEnds(std::string_view s) {
 }
 
 // Decides whether the connected driver speaks UTF-8 (see transaction.h).
-bool driverSpeaksUtf8(SQLHDBC dbc) {
+bool driverSpeaksUtf8(const transaction::Impl &impl) {
     char name[256] = {};
     SQLSMALLINT len = 0;
-    if (!SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DRIVER_NAME, name, sizeof name, &len))) return false;
+    if (!SQL_SUCCEEDED(SQLGetInfo(impl.dbc, SQL_DRIVER_NAME, name, sizeof name, &len))) return false;
     std::string driver = Lower(std::string_view(name, std::strlen(name)));
     if (driver.find("sqlite") != std::string::npos) return true;
     if (driver.rfind("psqlodbc", 0) != 0) return false;
     // PostgreSQL's ANSI driver follows the client encoding it settled on
     // from the locale; SQL_ASCII passes the server's own bytes through.
     SQLHSTMT st = SQL_NULL_HSTMT;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st))) return false;
+    if (!allocStatement(impl, st)) return false;
     bool utf8 = false;
     const char *query = "select pg_client_encoding(), current_setting('server_encoding')";
     if (SQL_SUCCEEDED(SQLExecDirect(st, (SQLCHAR *)query, SQL_NTS)) && SQL_SUCCEEDED(SQLFetch(st))) {
@@ -76,6 +79,15 @@ SQLULEN isolationOf(std::string_view lock) {
     return 0;
 }
 
+// Seconds of a QueryTimeout value: a whole number from 0.
+std::optional<int> secondsOf(std::string_view text) {
+    auto t = TrimView(text);
+    int value = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size() || value < 0) return std::nullopt;
+    return value;
+}
+
 void addSecretsOf(std::vector<std::string> &secrets, std::string_view connectString) {
     auto attrs = parseConnectString(connectString);
     if (!attrs) return;
@@ -101,9 +113,24 @@ void releaseConnection(transaction::Impl &impl) {
 void setSqlTimeouts(SqlTimeouts timeouts) {
     gLoginTimeout = std::max(0, timeouts.login);
     gConnectionTimeout = std::max(0, timeouts.connection);
+    gQueryTimeout = std::max(0, timeouts.query);
 }
 
-SqlTimeouts sqlTimeouts() { return {gLoginTimeout.load(), gConnectionTimeout.load()}; }
+SqlTimeouts sqlTimeouts() { return {gLoginTimeout.load(), gConnectionTimeout.load(), gQueryTimeout.load()}; }
+
+bool allocStatement(const transaction::Impl &impl, SQLHSTMT &stmt) {
+    stmt = SQL_NULL_HSTMT;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, impl.dbc, &stmt))) {
+        stmt = SQL_NULL_HSTMT;
+        return false;
+    }
+    // A driver without query timeouts answers with a warning; the statement
+    // then runs without one.
+    if (impl.queryTimeout > 0)
+        SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT,
+                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(impl.queryTimeout)), SQL_IS_UINTEGER);
+    return true;
+}
 
 SQLHENV odbcEnvironment() {
     static SQLHENV env = [] {
@@ -212,6 +239,8 @@ std::vector<std::pair<std::string, std::string>> OdbcDataSources() {
 
 std::intptr_t transaction::DBHandle() const { return reinterpret_cast<std::intptr_t>(impl_->dbc); }
 
+bool transaction::Busy() const { return impl_->busy; }
+
 long transaction::Connect() { return connect(nullptr); }
 
 long transaction::Connect(const ConnectPrompt &prompt) { return connect(&prompt); }
@@ -235,6 +264,14 @@ long transaction::connect(const ConnectPrompt *prompt) {
     std::string why;
     auto parms = parseDBParm(DBParm, &why);
     if (!parms) return recordError(*this, "The DBParm text cannot be read: " + why + ".");
+
+    int queryTimeout = sqlTimeouts().query;
+    if (auto qt = findParameter(*parms, "QueryTimeout")) {
+        auto seconds = secondsOf(*qt);
+        if (!seconds)
+            return recordError(*this, "The DBParm QueryTimeout must be a number of seconds (0 for no limit).");
+        queryTimeout = *seconds;
+    }
 
     std::string connectString;
     if (auto cs = findParameter(*parms, "ConnectString"); cs && !TrimView(*cs).empty()) {
@@ -317,7 +354,8 @@ long transaction::connect(const ConnectPrompt *prompt) {
 
     impl.dbc = dbc;
     impl.autoCommitApplied = true;
-    impl.utf8 = driverSpeaksUtf8(dbc);
+    impl.queryTimeout = queryTimeout;
+    impl.utf8 = driverSpeaksUtf8(impl);
     if (timeouts.connection > 0)
         SQLSetConnectAttr(dbc, SQL_ATTR_CONNECTION_TIMEOUT,
                           reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeouts.connection)),
@@ -345,6 +383,7 @@ long transaction::Disconnect() {
     auto &impl = *impl_;
     SQLNRows = 0;
     if (impl.dbc == SQL_NULL_HDBC) return recordError(*this, kNotConnected);
+    if (impl.busy) return recordError(*this, kBusy);
     bool failed = false;
     if (!impl.autoCommitApplied) {
         // DISCONNECT commits what the transaction holds.
@@ -366,6 +405,7 @@ long transaction::Commit() {
     auto &impl = *impl_;
     SQLNRows = 0;
     if (impl.dbc == SQL_NULL_HDBC) return recordError(*this, kNotConnected);
+    if (impl.busy) return recordError(*this, kBusy);
     if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, impl.dbc, SQL_COMMIT)))
         return recordDiagnostics(*this, SQL_HANDLE_DBC, impl.dbc, "Committing");
     return recordSuccess(*this);
@@ -375,6 +415,7 @@ long transaction::Rollback() {
     auto &impl = *impl_;
     SQLNRows = 0;
     if (impl.dbc == SQL_NULL_HDBC) return recordError(*this, kNotConnected);
+    if (impl.busy) return recordError(*this, kBusy);
     if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, impl.dbc, SQL_ROLLBACK)))
         return recordDiagnostics(*this, SQL_HANDLE_DBC, impl.dbc, "Rolling back");
     return recordSuccess(*this);
@@ -384,12 +425,14 @@ long transaction::ExecuteImmediate(std::string_view sql) {
     auto &impl = *impl_;
     SQLNRows = 0;
     if (impl.dbc == SQL_NULL_HDBC) return recordError(*this, kNotConnected);
+    if (impl.busy) return recordError(*this, kBusy);
     if (!syncAutoCommit(*this)) return -1;
     SQLHSTMT st = SQL_NULL_HSTMT;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, impl.dbc, &st)))
-        return recordDiagnostics(*this, SQL_HANDLE_DBC, impl.dbc, "Executing");
+    if (!allocStatement(impl, st)) return recordDiagnostics(*this, SQL_HANDLE_DBC, impl.dbc, "Executing");
     std::string text = impl.toDb(sql);
-    SQLRETURN rc = SQLExecDirect(st, (SQLCHAR *)text.data(), static_cast<SQLINTEGER>(text.size()));
+    SQLRETURN rc = runStatement(*this, st, [&] {
+        return SQLExecDirect(st, (SQLCHAR *)text.data(), static_cast<SQLINTEGER>(text.size()));
+    });
     long result;
     if (rc == SQL_NO_DATA) {
         result = recordSuccess(*this, 100);

@@ -35,6 +35,7 @@ class SqlStatement;
 struct SqlTimeouts {
     int login = 15;      // connecting and logging in
     int connection = 60; // any other request on the connection but a query
+    int query = 60;      // each statement; the DBParm item QueryTimeout=n sets a transaction's own
 };
 void setSqlTimeouts(SqlTimeouts timeouts);
 SqlTimeouts sqlTimeouts();
@@ -71,7 +72,9 @@ public:
     std::string UserID;
     std::string DBPass;
     std::string Lock;   // isolation level: "RU", "RC", "RR", "TS"; others keep the driver's
-    std::string DBParm; // ConnectString='...'; other items are accepted and ignored
+    // ConnectString='...' and QueryTimeout=n (seconds each statement may
+    // take, 0 for no limit); other items are accepted and ignored.
+    std::string DBParm;
     // Commit each statement at once. Read at every statement, so a change
     // while connected takes effect with the next statement.
     bool AutoCommit = false;
@@ -84,6 +87,9 @@ public:
 
     // The connection handle; 0 when not connected.
     std::intptr_t DBHandle() const;
+    // A statement of this transaction is running while the program waits
+    // for it (see wait.h); every other call is refused meanwhile.
+    bool Busy() const;
     virtual std::string ClassName() const { return "transaction"; }
 
     // CONNECT USING this transaction; answers SQLCode.

@@ -70,6 +70,8 @@ TEST_F(SqliteTest, FailedConnectsSayWhyAndNeverShowThePassword) {
         {"ODBC", "ConnectString='DSN=x;PWD={hunter22lib'", "", "", "connect string"},
         {"ODBC", "", "", "", "No ODBC data source is named"},
         {"ODBC", "", "hunter22lib", "hunter22lib", "Data source name not found"},
+        {"ODBC", "ConnectString='" + connectString() + "',QueryTimeout=soon", "", "", "QueryTimeout"},
+        {"ODBC", "ConnectString='" + connectString() + "',QueryTimeout=-1", "", "", "QueryTimeout"},
         {"ODBC", "ConnectString='DRIVER=SQLite3;Database=" + scratch.file("no/such/dir/x.db") + "'", "", "",
          ""},
     };
