@@ -88,6 +88,59 @@ std::optional<int> secondsOf(std::string_view text) {
     return value;
 }
 
+// User and password as connect string attributes, for a driver manager
+// that prompts for the rest.
+std::string loginAttributes(const DataSourceChoice &login) {
+    std::string out;
+    if (!login.user.empty()) out = "UID=" + connectStringValue(login.user);
+    if (!login.password.empty()) out += (out.empty() ? "" : ";") + ("PWD=" + connectStringValue(login.password));
+    return out;
+}
+
+void wipe(std::string &secret) { std::fill(secret.begin(), secret.end(), '\0'); }
+
+void addSecretsOf(std::vector<std::string> &secrets, std::string_view connectString);
+
+// SQLConnect with the data source, user and password as they stand.
+SQLRETURN connectLogin(SQLHDBC dbc, const DataSourceChoice &login) {
+    std::string dsn = toUtf8(login.dsn), user = toUtf8(login.user), password = toUtf8(login.password);
+    auto text = [](std::string &s) { return s.empty() ? nullptr : reinterpret_cast<SQLCHAR *>(s.data()); };
+    auto length = [](const std::string &s) { return static_cast<SQLSMALLINT>(std::min<size_t>(s.size(), 32767)); };
+    const SQLRETURN rc =
+        SQLConnect(dbc, text(dsn), length(dsn), text(user), length(user), text(password), length(password));
+    wipe(password);
+    return rc;
+}
+
+// SQLDriverConnect with a connect string; with a prompt, the driver manager
+// asks over its window for what the string lacks, and what the user typed
+// there is secret as well.
+SQLRETURN driverConnect(SQLHDBC dbc, const std::string &connectString, const ConnectPrompt *prompt,
+                        std::vector<std::string> &secrets) {
+    std::string in = toUtf8(connectString);
+    std::string out(4096, '\0');
+    SQLSMALLINT outLen = 0;
+    ODBCINSTWND window{};
+    SQLHWND hwnd = nullptr;
+    SQLUSMALLINT completion = SQL_DRIVER_NOPROMPT;
+    if (prompt && prompt->window) {
+        std::snprintf(window.szUI, sizeof window.szUI, "%s", prompt->plugin.c_str());
+        window.hWnd = prompt->window;
+        hwnd = &window;
+        completion = SQL_DRIVER_COMPLETE;
+    }
+    const SQLRETURN rc = SQLDriverConnect(dbc, hwnd, (SQLCHAR *)in.data(), static_cast<SQLSMALLINT>(in.size()),
+                                          (SQLCHAR *)out.data(), static_cast<SQLSMALLINT>(out.size()), &outLen,
+                                          completion);
+    if (hwnd && SQL_SUCCEEDED(rc)) {
+        out.resize(std::strlen(out.c_str()));
+        addSecretsOf(secrets, out);
+    }
+    wipe(in);
+    wipe(out);
+    return rc;
+}
+
 void addSecretsOf(std::vector<std::string> &secrets, std::string_view connectString) {
     auto attrs = parseConnectString(connectString);
     if (!attrs) return;
@@ -273,31 +326,41 @@ long transaction::connect(const ConnectPrompt *prompt) {
         queryTimeout = *seconds;
     }
 
+    // Without a connect string the connection is a data source with a user
+    // and a password, which SQLConnect takes as they stand: in a connect
+    // string they would need braces, which some drivers keep in the value.
     std::string connectString;
-    if (auto cs = findParameter(*parms, "ConnectString"); cs && !TrimView(*cs).empty()) {
+    std::optional<DataSourceChoice> login;
+    if (auto cs = findParameter(*parms, "ConnectString"); cs && !TrimView(*cs).empty())
         connectString = *cs;
-    } else {
-        if (!TrimView(Database).empty()) connectString = "DSN=" + connectStringValue(Database);
-        if (!LogID.empty()) connectString += (connectString.empty() ? "" : ";") + ("UID=" + connectStringValue(LogID));
-        if (!LogPass.empty())
-            connectString += (connectString.empty() ? "" : ";") + ("PWD=" + connectStringValue(LogPass));
-    }
+    else
+        login = DataSourceChoice{TrimView(Database).empty() ? std::string() : Database, LogID, LogPass};
     if (connectString.size() > 32000) return recordError(*this, "The ODBC connect string is too long.");
     auto attributes = parseConnectString(connectString, &why);
     if (!attributes) return recordError(*this, "The ODBC connect string cannot be read: " + why + ".");
     addSecretsOf(impl.secrets, connectString);
 
-    bool named = namesDataSource(*attributes);
+    bool named = login ? !login->dsn.empty() : namesDataSource(*attributes);
     if (!named && prompt && prompt->choose) {
         auto chosen = prompt->choose();
         if (!chosen) return recordError(*this, "The choice of the ODBC data source was cancelled.");
-        connectString = *chosen + (connectString.empty() ? "" : ";" + connectString);
-        std::fill(chosen->begin(), chosen->end(), '\0');
-        attributes = parseConnectString(connectString, &why);
-        if (!attributes) return recordError(*this, "The ODBC connect string cannot be read: " + why + ".");
-        addSecretsOf(impl.secrets, connectString);
-        named = namesDataSource(*attributes);
-        if (!named) return recordError(*this, "No ODBC data source was chosen.");
+        if (!chosen->password.empty()) impl.secrets.push_back(chosen->password);
+        if (TrimView(chosen->dsn).empty()) {
+            wipe(chosen->password);
+            return recordError(*this, "No ODBC data source was chosen.");
+        }
+        if (login) {
+            // What the user typed wins over the transaction's own login.
+            login->dsn = chosen->dsn;
+            if (!chosen->user.empty()) login->user = chosen->user;
+            if (!chosen->password.empty()) login->password = chosen->password;
+        } else {
+            const std::string given = loginAttributes(*chosen);
+            connectString = "DSN=" + connectStringValue(chosen->dsn) + (given.empty() ? "" : ";" + given) +
+                            (connectString.empty() ? "" : ";" + connectString);
+        }
+        wipe(chosen->password);
+        named = true;
     }
     if (!named) {
         if (!prompt)
@@ -306,6 +369,12 @@ long transaction::connect(const ConnectPrompt *prompt) {
         if (!prompt->window)
             return recordError(*this, "No ODBC data source is named, and without a display the ODBC "
                                       "driver manager cannot ask for one.");
+        // The driver manager asks for the data source; it gets what is known.
+        if (login) {
+            connectString = loginAttributes(*login);
+            wipe(login->password);
+            login.reset();
+        }
     }
 
     SQLHENV env = odbcEnvironment();
@@ -319,22 +388,11 @@ long transaction::connect(const ConnectPrompt *prompt) {
         SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT,
                           reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeouts.login)), SQL_IS_UINTEGER);
 
-    // The connect string names files and data sources of this machine: UTF-8.
-    std::string in = toUtf8(connectString);
-    std::string out(4096, '\0');
-    SQLSMALLINT outLen = 0;
-    ODBCINSTWND window{};
-    SQLHWND hwnd = nullptr;
-    SQLUSMALLINT completion = SQL_DRIVER_NOPROMPT;
-    if (!named && prompt && prompt->window) {
-        std::snprintf(window.szUI, sizeof window.szUI, "%s", prompt->plugin.c_str());
-        window.hWnd = prompt->window;
-        hwnd = &window;
-        completion = SQL_DRIVER_COMPLETE;
-    }
-    SQLRETURN rc = SQLDriverConnect(dbc, hwnd, (SQLCHAR *)in.data(), static_cast<SQLSMALLINT>(in.size()),
-                                    (SQLCHAR *)out.data(), static_cast<SQLSMALLINT>(out.size()), &outLen,
-                                    completion);
+    // Names of files and data sources of this machine are UTF-8.
+    const SQLRETURN rc = login ? connectLogin(dbc, *login)
+                               : driverConnect(dbc, connectString, named ? nullptr : prompt, impl.secrets);
+    if (login) wipe(login->password);
+    wipe(connectString);
     if (rc == SQL_NO_DATA) {
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
         return recordError(*this, "The choice of the ODBC data source was cancelled.");
@@ -344,13 +402,6 @@ long transaction::connect(const ConnectPrompt *prompt) {
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
         return -1;
     }
-    if (hwnd) {
-        // What the user typed at the prompt is secret as well.
-        out.resize(std::strlen(out.c_str()));
-        addSecretsOf(impl.secrets, out);
-    }
-    std::fill(in.begin(), in.end(), '\0');
-    std::fill(out.begin(), out.end(), '\0');
 
     impl.dbc = dbc;
     impl.autoCommitApplied = true;

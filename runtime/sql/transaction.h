@@ -12,7 +12,8 @@
 //
 // Only the "ODBC" interface exists. It connects with the ConnectString of
 // DBParm (ConnectString='DSN=Sales;UID=dba;PWD=sql') or, without one, with
-// Database as the data source and LogID/LogPass as user and password. Text
+// Database as the data source and LogID/LogPass as user and password (passed
+// to the driver as they stand, so that any character may be in them). Text
 // goes to and comes from the database in the connection's encoding: UTF-8
 // for the SQLite and PostgreSQL drivers (PostgreSQL: when its client
 // encoding is UTF8), the system code page for any other driver, as the
@@ -40,14 +41,22 @@ struct SqlTimeouts {
 void setSqlTimeouts(SqlTimeouts timeouts);
 SqlTimeouts sqlTimeouts();
 
+// A data source chosen by the user, with the user and password typed
+// (system strings; empty when not given).
+struct DataSourceChoice {
+    std::string dsn;
+    std::string user;
+    std::string password;
+};
+
 // How a connection whose data source is not named may ask for one. `choose`
-// asks the user and answers the connect string of the chosen data source
-// (DSN and, when given, UID and PWD), or nullopt when the user cancelled.
-// Without a chooser, the ODBC driver manager prompts over `window`, the
-// native parent that the unixODBC UI plugin `plugin` expects (file name
-// without path and extension). With neither, the connect fails with a message.
+// asks the user and answers the chosen data source, or nullopt when the user
+// cancelled. Without a chooser, the ODBC driver manager prompts over
+// `window`, the native parent that the unixODBC UI plugin `plugin` expects
+// (file name without path and extension). With neither, the connect fails
+// with a message.
 struct ConnectPrompt {
-    std::function<std::optional<std::string>()> choose;
+    std::function<std::optional<DataSourceChoice>()> choose;
     void *window = nullptr;
     std::string plugin;
 };

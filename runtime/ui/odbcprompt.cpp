@@ -1,7 +1,5 @@
 #include "runtime/ui/odbcprompt.h"
 
-#include "runtime/sql/dbparm.h"
-#include "runtime/sql/transaction.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/registry.h"
@@ -18,7 +16,7 @@ namespace rt {
 
 namespace {
 
-std::optional<std::string> *g_answer = nullptr;
+std::optional<DataSourceChoice> *g_answer = nullptr;
 
 class DataSourceWindow : public Window {
 public:
@@ -67,10 +65,9 @@ private:
             MessageBox(Title(), "Choose a data source from the list.", Icon::Exclamation);
             return;
         }
-        std::string cs = "DSN=" + connectStringValue(names_[static_cast<size_t>(index - 1)]);
-        if (!userid_->Text().empty()) cs += ";UID=" + connectStringValue(userid_->Text());
-        if (!password_->Text().empty()) cs += ";PWD=" + connectStringValue(password_->Text());
-        if (g_answer) *g_answer = std::move(cs);
+        if (g_answer)
+            *g_answer = DataSourceChoice{names_[static_cast<size_t>(index - 1)], userid_->Text(), password_->Text()};
+        password_->setText("");
         Close(this);
     }
 
@@ -82,14 +79,14 @@ private:
 
 } // namespace
 
-std::optional<std::string> AskOdbcDataSource() {
+std::optional<DataSourceChoice> AskOdbcDataSource() {
     static const bool registered = [] {
         registerWindowClass("w_odbc_select", [] { return std::unique_ptr<Window>(new DataSourceWindow); });
         return true;
     }();
     (void)registered;
-    std::optional<std::string> answer;
-    std::optional<std::string> *outer = g_answer;
+    std::optional<DataSourceChoice> answer;
+    std::optional<DataSourceChoice> *outer = g_answer;
     g_answer = &answer;
     Open("w_odbc_select");
     g_answer = outer;

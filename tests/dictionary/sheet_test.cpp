@@ -174,9 +174,18 @@ TEST_F(DictionaryConnect, FailureShowsTheDatabaseTextAndClosesTheSheet) {
 }
 
 // With no data source named, the user picks one of the driver manager's data
-// sources; the connection then goes to it with the user and password typed.
+// sources; the connection then goes to it with the user and password typed,
+// whatever characters they hold.
 TEST_F(DictionaryConnect, TheUserChoosesTheDataSource) {
     const vxtest::PgServer &pg = server();
+    const std::string user = "dd;reader=1", password = "pw;x}=y";
+    std::string error;
+    ASSERT_TRUE(pg.execute("CREATE ROLE \"dd;reader=1\" LOGIN PASSWORD 'pw;x}=y';"
+                           "GRANT USAGE ON SCHEMA sys, dba TO \"dd;reader=1\";"
+                           "GRANT SELECT ON ALL TABLES IN SCHEMA sys, dba TO \"dd;reader=1\";",
+                           "dict", &error))
+        << error;
+    ASSERT_TRUE(pg.requirePassword(user, &error)) << error;
     dir.write("odbc.ini", "[vx_other]\nDriver=SQLite3\nDatabase=" + dir.file("none.db") +
                               "\n[vx_catalogue]\nDriver=" + std::string(vxtest::PgServer::kDriver) +
                               "\nServername=" + pg.socketDir() + "\nPort=" + std::to_string(pg.port()) +
@@ -191,7 +200,8 @@ TEST_F(DictionaryConnect, TheUserChoosesTheDataSource) {
         ASSERT_NE(sources, nullptr);
         for (int i = 1; i <= sources->TotalItems(); ++i) listed.push_back(sources->Text(i));
         sources->SelectItem(sources->FindItem("vx_catalogue", 0));
-        dynamic_cast<rt::SingleLineEdit *>(w.control("sle_userid"))->setText(pg.user());
+        dynamic_cast<rt::SingleLineEdit *>(w.control("sle_userid"))->setText(user);
+        dynamic_cast<rt::SingleLineEdit *>(w.control("sle_password"))->setText(password);
         dynamic_cast<rt::CommandButton *>(w.control("cb_ok"))->click();
     });
     vx::w_sqlanywhere *sheet = openSheet();
@@ -200,6 +210,7 @@ TEST_F(DictionaryConnect, TheUserChoosesTheDataSource) {
     EXPECT_NE(std::find(listed.begin(), listed.end(), "vx_other (SQLite3)"), listed.end());
     ASSERT_NE(sheet, nullptr) << (boxes().empty() ? "" : boxes()[0].text);
     EXPECT_GT(sheet->lb_owner->TotalItems(), 0);
+    EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(DictionaryConnect, AFailingOwnerQueryIsShownAndTheSheetStaysOpen) {

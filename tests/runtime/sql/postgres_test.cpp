@@ -4,6 +4,7 @@
 #include "runtime/sql/wait.h"
 #include "runtime/text/codepage.h"
 #include "tests/runtime/sql/pgserver.h"
+#include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,61 @@ TEST_F(PostgresTest, RefusedLoginNeverShowsThePassword) {
     EXPECT_NE(t.SQLErrText.find("does not exist"), std::string::npos) << t.SQLErrText;
     EXPECT_EQ(t.SQLErrText.find("hunter22"), std::string::npos) << t.SQLErrText;
     EXPECT_EQ(t.DBHandle(), 0);
+}
+
+// A user ID and a password holding ";", "=" or "}" reach the driver whole,
+// whether the data source chooser gives them or LogID and LogPass do: in a
+// connect string the PostgreSQL driver would keep the braces around the
+// user's name.
+TEST_F(PostgresTest, LoginNamesAndPasswordsKeepEveryCharacter) {
+    const std::string role = "semi;colon=role", password = "pa;ss}w=rd";
+    std::string error;
+    ASSERT_TRUE(server->execute("CREATE ROLE \"semi;colon=role\" LOGIN PASSWORD 'pa;ss}w=rd';", "postgres", &error))
+        << error;
+    ASSERT_TRUE(server->requirePassword(role, &error)) << error;
+    vxtest::Scratch scratch;
+    scratch.write("odbc.ini", "[vx_pg]\nDriver=" + std::string(vxtest::PgServer::kDriver) +
+                                  "\nServername=" + server->socketDir() + "\nPort=" + std::to_string(server->port()) +
+                                  "\nDatabase=postgres\nCommLog=0\nDebug=0\n");
+    const char *previous = std::getenv("ODBCINI");
+    const std::string kept = previous ? previous : "";
+    ::setenv("ODBCINI", scratch.file("odbc.ini").c_str(), 1);
+
+    struct Case {
+        bool chooser;
+        std::string password;
+        bool connects;
+    } cases[] = {{true, password, true}, {false, password, true}, {true, "pa;ss}w=rX", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.chooser ? "chosen" : "LogID and LogPass");
+        rt::transaction t;
+        t.DBMS = "ODBC";
+        rt::ConnectPrompt prompt;
+        if (c.chooser) {
+            prompt.choose = [&] { return std::optional<rt::DataSourceChoice>({"vx_pg", role, c.password}); };
+        } else {
+            t.Database = "vx_pg";
+            t.LogID = role;
+            t.LogPass = c.password;
+        }
+        const long rc = t.Connect(prompt);
+        EXPECT_EQ(t.SQLErrText.find(c.password), std::string::npos) << t.SQLErrText;
+        if (!c.connects) {
+            EXPECT_EQ(rc, -1);
+            EXPECT_NE(t.SQLErrText.find("password authentication failed"), std::string::npos) << t.SQLErrText;
+            continue;
+        }
+        ASSERT_EQ(rc, 0) << t.SQLErrText;
+        rt::DeclaredCursor who("select current_user", t);
+        ASSERT_EQ(who.Open(), 0) << t.SQLErrText;
+        std::string user;
+        ASSERT_EQ(who.Fetch(user), 0);
+        EXPECT_EQ(user, role);
+    }
+    if (previous)
+        ::setenv("ODBCINI", kept.c_str(), 1);
+    else
+        ::unsetenv("ODBCINI");
 }
 
 // Every statement runs under a query timeout: the default, or a transaction's
