@@ -14,6 +14,11 @@
 #include <cstring>
 #include <optional>
 
+// Where unixODBC looks for data sources (what `odbcinst -j` prints):
+// exported by libodbcinst, declared only in its internal header.
+extern "C" BOOL _odbcinst_UserINI(char *pszFileName, BOOL bVerify);
+extern "C" BOOL _odbcinst_SystemINI(char *pszFileName, BOOL bVerify);
+
 namespace rt {
 
 namespace {
@@ -288,6 +293,15 @@ std::vector<std::pair<std::string, std::string>> OdbcDataSources() {
         sources.emplace_back(fromUtf8(reinterpret_cast<const char *>(name)),
                              fromUtf8(reinterpret_cast<const char *>(description)));
     return sources;
+}
+
+DataSourceFiles OdbcDataSourceFiles() {
+    // The driver manager writes up to its FILENAME_MAX, then the file name.
+    char user[3 * FILENAME_MAX] = {}, system[3 * FILENAME_MAX] = {};
+    _odbcinst_UserINI(user, 0);
+    _odbcinst_SystemINI(system, 0);
+    return {fromUtf8(std::string_view(user, strnlen(user, sizeof user))),
+            fromUtf8(std::string_view(system, strnlen(system, sizeof system)))};
 }
 
 std::intptr_t transaction::DBHandle() const { return reinterpret_cast<std::intptr_t>(impl_->dbc); }

@@ -65,6 +65,16 @@ struct ConnectPrompt {
 // and description, in its order.
 std::vector<std::pair<std::string, std::string>> OdbcDataSources();
 
+// The files in which the driver manager looks for data sources, as
+// `odbcinst -j` shows them: the user's (ODBCINI, else ~/.odbc.ini) and the
+// system's (odbc.ini in ODBCSYSINI, else in the driver manager's own
+// folder, as a rule /etc).
+struct DataSourceFiles {
+    std::string user;
+    std::string system;
+};
+DataSourceFiles OdbcDataSourceFiles();
+
 class transaction {
 public:
     transaction();

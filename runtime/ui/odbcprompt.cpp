@@ -7,6 +7,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -24,24 +25,29 @@ public:
         setTitle("Select Data Source");
         Resize(1600, 1100);
         sources_ = new ListBox(this, "lb_sources");
+        none_ = new StaticText(this, "st_nosources", "");
+        none_->label()->setWordWrap(true);
+        none_->label()->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        none_->setVisible(false);
         userid_ = new SingleLineEdit(this, "sle_userid");
         password_ = new SingleLineEdit(this, "sle_password");
         password_->edit()->setEchoMode(QLineEdit::Password);
-        auto *ok = new CommandButton(this, "cb_ok", "OK");
+        ok_ = new CommandButton(this, "cb_ok", "OK");
         auto *cancel = new CommandButton(this, "cb_cancel", "Cancel");
-        ok->setDefault(true);
+        ok_->setDefault(true);
         cancel->setCancel(true);
 
         auto *grid = new QGridLayout(surface());
         grid->addWidget((new StaticText(this, "st_sources", "&Data source:"))->widget(), 0, 0, 1, 2);
         grid->addWidget(sources_->widget(), 1, 0, 1, 2);
+        grid->addWidget(none_->widget(), 1, 0, 1, 2);
         grid->addWidget((new StaticText(this, "st_userid", "&User ID:"))->widget(), 2, 0);
         grid->addWidget(userid_->widget(), 2, 1);
         grid->addWidget((new StaticText(this, "st_password", "&Password:"))->widget(), 3, 0);
         grid->addWidget(password_->widget(), 3, 1);
         auto *buttons = new QHBoxLayout;
         buttons->addStretch(1);
-        buttons->addWidget(ok->widget());
+        buttons->addWidget(ok_->widget());
         buttons->addWidget(cancel->widget());
         grid->addLayout(buttons, 4, 0, 1, 2);
         grid->setColumnStretch(1, 1);
@@ -51,10 +57,19 @@ public:
                 names_.push_back(name);
                 sources_->AddItem(description.empty() ? name : name + " (" + description + ")");
             }
-            if (!names_.empty()) sources_->SelectItem(1);
+            if (!names_.empty()) {
+                sources_->SelectItem(1);
+                return;
+            }
+            const DataSourceFiles files = OdbcDataSourceFiles();
+            none_->setText("No ODBC data source is defined. Data sources are defined in " + files.user +
+                           " (user data sources) and in " + files.system + " (system data sources).");
+            sources_->setVisible(false);
+            none_->setVisible(true);
+            ok_->setEnabled(false);
         });
         sources_->on("doubleclicked", [this] { accept(); });
-        ok->on("clicked", [this] { accept(); });
+        ok_->on("clicked", [this] { accept(); });
         cancel->on("clicked", [this] { Close(this); });
     }
 
@@ -72,6 +87,8 @@ private:
     }
 
     ListBox *sources_ = nullptr;
+    StaticText *none_ = nullptr;
+    CommandButton *ok_ = nullptr;
     SingleLineEdit *userid_ = nullptr;
     SingleLineEdit *password_ = nullptr;
     std::vector<std::string> names_;
