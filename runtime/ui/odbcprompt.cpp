@@ -37,13 +37,19 @@ public:
         ok_->setDefault(true);
         cancel->setCancel(true);
 
+        // Each caption's "&" marks the key that reaches its field.
+        auto caption = [this](const char *name, const char *text, Control *field) {
+            auto *label = new StaticText(this, name, text);
+            label->label()->setBuddy(field->widget());
+            return label->widget();
+        };
         auto *grid = new QGridLayout(surface());
-        grid->addWidget((new StaticText(this, "st_sources", "&Data source:"))->widget(), 0, 0, 1, 2);
+        grid->addWidget(caption("st_sources", "&Data source:", sources_), 0, 0, 1, 2);
         grid->addWidget(sources_->widget(), 1, 0, 1, 2);
-        grid->addWidget(none_->widget(), 1, 0, 1, 2);
-        grid->addWidget((new StaticText(this, "st_userid", "&User ID:"))->widget(), 2, 0);
+        grid->addWidget(none_->widget(), 1, 0, 1, 2, Qt::AlignTop);
+        grid->addWidget(caption("st_userid", "&User ID:", userid_), 2, 0);
         grid->addWidget(userid_->widget(), 2, 1);
-        grid->addWidget((new StaticText(this, "st_password", "&Password:"))->widget(), 3, 0);
+        grid->addWidget(caption("st_password", "&Password:", password_), 3, 0);
         grid->addWidget(password_->widget(), 3, 1);
         auto *buttons = new QHBoxLayout;
         buttons->addStretch(1);
@@ -51,6 +57,7 @@ public:
         buttons->addWidget(cancel->widget());
         grid->addLayout(buttons, 4, 0, 1, 2);
         grid->setColumnStretch(1, 1);
+        grid->setRowStretch(1, 1);
 
         on("open", [this] {
             for (const auto &[name, description] : OdbcDataSources()) {
