@@ -1,5 +1,7 @@
 #include "runtime/ui/odbcprompt.h"
 
+#include "runtime/text/codepage.h"
+
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/registry.h"
@@ -24,12 +26,17 @@ public:
     DataSourceWindow() : Window("w_odbc_select", WindowType::Response) {
         setTitle("Select Data Source");
         Resize(1600, 1100);
+        // Each label before its field: its mnemonic leads there.
+        auto *sourcesLabel = new StaticText(this, "st_sources", "&Data source:");
         sources_ = new ListBox(this, "lb_sources");
+        sources_->setHScrollBar(true);
         none_ = new StaticText(this, "st_nosources", "");
         none_->label()->setWordWrap(true);
         none_->label()->setTextInteractionFlags(Qt::TextSelectableByMouse);
         none_->setVisible(false);
+        auto *useridLabel = new StaticText(this, "st_userid", "&User ID:");
         userid_ = new SingleLineEdit(this, "sle_userid");
+        auto *passwordLabel = new StaticText(this, "st_password", "&Password:");
         password_ = new SingleLineEdit(this, "sle_password");
         password_->edit()->setEchoMode(QLineEdit::Password);
         ok_ = new CommandButton(this, "cb_ok", "OK");
@@ -37,19 +44,13 @@ public:
         ok_->setDefault(true);
         cancel->setCancel(true);
 
-        // Each caption's "&" marks the key that reaches its field.
-        auto caption = [this](const char *name, const char *text, Control *field) {
-            auto *label = new StaticText(this, name, text);
-            label->label()->setBuddy(field->widget());
-            return label->widget();
-        };
         auto *grid = new QGridLayout(surface());
-        grid->addWidget(caption("st_sources", "&Data source:", sources_), 0, 0, 1, 2);
+        grid->addWidget(sourcesLabel->widget(), 0, 0, 1, 2);
         grid->addWidget(sources_->widget(), 1, 0, 1, 2);
         grid->addWidget(none_->widget(), 1, 0, 1, 2, Qt::AlignTop);
-        grid->addWidget(caption("st_userid", "&User ID:", userid_), 2, 0);
+        grid->addWidget(useridLabel->widget(), 2, 0);
         grid->addWidget(userid_->widget(), 2, 1);
-        grid->addWidget(caption("st_password", "&Password:", password_), 3, 0);
+        grid->addWidget(passwordLabel->widget(), 3, 0);
         grid->addWidget(password_->widget(), 3, 1);
         auto *buttons = new QHBoxLayout;
         buttons->addStretch(1);
@@ -69,8 +70,10 @@ public:
                 return;
             }
             const DataSourceFiles files = OdbcDataSourceFiles();
-            none_->setText("No ODBC data source is defined. Data sources are defined in " + files.user +
-                           " (user data sources) and in " + files.system + " (system data sources).");
+            // Set on the label itself: an "&" in a path is no mnemonic.
+            none_->label()->setText(toQString("No ODBC data source is defined. Data sources are defined in " +
+                                              files.user + " (user data sources) and in " + files.system +
+                                              " (system data sources)."));
             sources_->setVisible(false);
             none_->setVisible(true);
             ok_->setEnabled(false);
