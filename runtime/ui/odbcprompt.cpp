@@ -1,7 +1,6 @@
 #include "runtime/ui/odbcprompt.h"
 
 #include "runtime/text/codepage.h"
-
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/registry.h"
