@@ -52,6 +52,16 @@ protected:
         locker.reset();
         ddtest::Dictionary::TearDown();
     }
+    // The retrieval failed as any does: the database's text in the one box
+    // shown, an empty grid and its count.
+    void expectFailedRetrieval(vx::w_sqlanywhere *sheet, const char *says) {
+        auto shown = boxes();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].title, "DataWindow Error");
+        EXPECT_NE(shown[0].text.find(says), std::string::npos) << shown[0].text;
+        EXPECT_EQ(sheet->dw_column->RowCount(), 0);
+        EXPECT_EQ(status(), "0 rows retrieved.");
+    }
     // The sheet retrieves again once the lock has gone.
     void expectUsable(vx::w_sqlanywhere *sheet) {
         release();
@@ -73,12 +83,7 @@ TEST_F(DictionaryWait, ALockedTableEndsAtTheQueryTimeoutAsAFailedRetrieval) {
     const auto took = steady_clock::now() - start;
     EXPECT_GE(took, milliseconds(900));
     EXPECT_LT(took, seconds(4));
-    auto shown = boxes();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].title, "DataWindow Error");
-    EXPECT_NE(shown[0].text.find("statement timeout"), std::string::npos) << shown[0].text;
-    EXPECT_EQ(sheet->dw_column->RowCount(), 0);
-    EXPECT_EQ(status(), "0 rows retrieved.");
+    expectFailedRetrieval(sheet, "statement timeout");
     expectUsable(sheet);
 }
 
@@ -137,11 +142,7 @@ TEST_F(DictionaryWait, TheWindowStaysAliveAndTheRetrievalCanBeCancelled) {
     EXPECT_FALSE(seen.probedEarly);
     EXPECT_LT(took, seconds(5));
 
-    auto shown = boxes();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].title, "DataWindow Error");
-    EXPECT_NE(shown[0].text.find("canceling statement due to user request"), std::string::npos) << shown[0].text;
-    EXPECT_EQ(sheet->dw_column->RowCount(), 0);
+    expectFailedRetrieval(sheet, "canceling statement due to user request");
     EXPECT_EQ(rt::SqlWaitWindow(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(sheet->itran->Busy());
