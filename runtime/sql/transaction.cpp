@@ -93,6 +93,13 @@ std::optional<int> secondsOf(std::string_view text) {
     return value;
 }
 
+void addSecretsOf(std::vector<std::string> &secrets, std::string_view connectString) {
+    auto attrs = parseConnectString(connectString);
+    if (!attrs) return;
+    for (auto &a : *attrs)
+        if (isSecretName(a.name) && !a.value.empty()) secrets.push_back(a.value);
+}
+
 // User and password as connect string attributes, for a driver manager
 // that prompts for the rest.
 std::string loginAttributes(const DataSourceChoice &login) {
@@ -103,8 +110,6 @@ std::string loginAttributes(const DataSourceChoice &login) {
 }
 
 void wipe(std::string &secret) { std::fill(secret.begin(), secret.end(), '\0'); }
-
-void addSecretsOf(std::vector<std::string> &secrets, std::string_view connectString);
 
 // SQLConnect with the data source, user and password as they stand.
 SQLRETURN connectLogin(SQLHDBC dbc, const DataSourceChoice &login) {
@@ -144,13 +149,6 @@ SQLRETURN driverConnect(SQLHDBC dbc, const std::string &connectString, const Con
     wipe(in);
     wipe(out);
     return rc;
-}
-
-void addSecretsOf(std::vector<std::string> &secrets, std::string_view connectString) {
-    auto attrs = parseConnectString(connectString);
-    if (!attrs) return;
-    for (auto &a : *attrs)
-        if (isSecretName(a.name) && !a.value.empty()) secrets.push_back(a.value);
 }
 
 void releaseConnection(transaction::Impl &impl) {
@@ -296,7 +294,7 @@ std::vector<std::pair<std::string, std::string>> OdbcDataSources() {
 }
 
 DataSourceFiles OdbcDataSourceFiles() {
-    // The driver manager writes up to its FILENAME_MAX, then the file name.
+    // Room for a folder of up to FILENAME_MAX bytes and a file name.
     char user[3 * FILENAME_MAX] = {}, system[3 * FILENAME_MAX] = {};
     _odbcinst_UserINI(user, 0);
     _odbcinst_SystemINI(system, 0);

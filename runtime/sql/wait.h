@@ -5,7 +5,7 @@
 // long time (preparing and executing a statement) runs on a worker thread
 // while the waiter runs on the calling thread: it may keep a window alive
 // and offer to cancel, and returns once the statement has ended. Without a
-// waiter, statements run on the calling thread as before. The statement's
+// waiter, statements run on the calling thread. The statement's
 // outcome reaches SQLCode and SQLErrText on the calling thread either way:
 // a cancelled statement fails with the driver's own text.
 //
