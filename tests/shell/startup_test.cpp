@@ -192,4 +192,36 @@ TEST(Shutdown, ClosingTheFrameDirectlyAsksNothingAndSaves) {
     EXPECT_FALSE(run.frame()->frameBar()->isVisibleTo(run.frame()->mainWindow()));
 }
 
+TEST(Shutdown, ASheetBarMovedByDraggingComesBackAtTheNextStart) {
+    struct Case {
+        const char *why;
+        bool closeByHand;
+    } cases[] = {{"the frame closes the sheets, older one last", false},
+                 {"the user closed the sheets before", true}};
+    for (auto c : cases) {
+        Program run;
+        run.start();
+        run.app().inv_lastwindow.of_openwithparm("w_library", "a", "a");
+        run.app().inv_lastwindow.of_openwithparm("w_library", "b", "b");
+        dragSheetBar(run.frame(), Qt::LeftToolBarArea);
+        if (c.closeByHand)
+            while (rt::Window *sheet = run.frame()->GetActiveSheet()) rt::Close(sheet);
+        run.stop();
+        EXPECT_EQ(rt::ProfileString(run.dir.file("vx.ini"), "toolbar", "sheetbar", ""), "left") << c.why;
+        run.start();
+        run.app().inv_lastwindow.of_openwithparm("w_library", "c", "c");
+        EXPECT_EQ(run.frame()->GetActiveSheet()->toolbarAlignment(), rt::ToolbarAlignment::AlignAtLeft) << c.why;
+        EXPECT_EQ(run.frame()->mainWindow()->toolBarArea(run.frame()->sheetBar()), Qt::LeftToolBarArea) << c.why;
+    }
+}
+
+TEST(Shutdown, WithoutASheetInTheRunTheStoredSheetBarStays) {
+    Program run;
+    run.dir.write("vx.ini", "[toolbar]\r\nsheetbar=right\r\n");
+    run.start();
+    run.app().toolbar_sheetbar = "Floating"; // as the System Options dialog leaves it
+    run.stop();
+    EXPECT_EQ(rt::ProfileString(run.dir.file("vx.ini"), "toolbar", "sheetbar", ""), "right");
+}
+
 } // namespace
