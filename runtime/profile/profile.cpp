@@ -181,15 +181,16 @@ int rewrite(std::string_view file, const ProfileChange &change) {
         auto linked = std::filesystem::canonical(target, ec);
         if (!ec) target = linked;
     }
+    // Without the lock (a folder that cannot be written) the file is still
+    // read: a change that leaves it alone is no failure.
     FileLock lock(target);
-    if (!lock.held()) return -1;
     std::string text;
     struct stat status {};
     ReadResult read = readWhole(target, text, status);
     if (read == ReadResult::Failed) return -1;
     std::optional<std::string> next = change(read == ReadResult::Read ? &text : nullptr);
     if (!next) return 1;
-    if (!replaceFile(target, *next, read == ReadResult::Read ? &status : nullptr)) return -1;
+    if (!lock.held() || !replaceFile(target, *next, read == ReadResult::Read ? &status : nullptr)) return -1;
     forget(*path);
     return 1;
 }

@@ -122,6 +122,8 @@ TEST(Profile, AWriteIntoAReadOnlyFolderChangesNothing) {
     const std::string file = (dir.path() / "ro" / "vx.ini").string();
     EXPECT_EQ(asUnprivileged([&] { return SetProfileString(file, "system", "company name", "Acme"); }), -1);
     EXPECT_EQ(dir.read("ro/vx.ini"), kNew);
+    auto leftAlone = [&] { return rt::RewriteProfile(file, [](const std::string *) { return std::nullopt; }); };
+    EXPECT_EQ(asUnprivileged(leftAlone), 1) << "nothing to write is no failure, though no lock can be made there";
 }
 
 // A settings file of some size, so that a write can fail half way.
