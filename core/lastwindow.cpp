@@ -149,7 +149,8 @@ int n_lastwindow::of_addwindow(std::string_view as_title, std::string_view as_wi
 int n_lastwindow::open(std::string_view as_wintype, const std::string *parm, const std::string *text) {
     rt::SetPointer(rt::Pointer::HourGlass);
     auto *frame = dynamic_cast<rt::MdiFrame *>(iw_frame.data());
-    if (rt::IsValid(frame)) frame->SetMicroHelp("Opening application, please wait...");
+    const std::string opening = "Opening application, please wait...";
+    if (rt::IsValid(frame)) frame->SetMicroHelp(opening);
     rt::Window *sheet = nullptr;
     int rc = parm ? rt::OpenSheetWithParm(sheet, *parm, as_wintype, frame, ii_position, ien_arrange)
                   : rt::OpenSheet(sheet, as_wintype, frame, ii_position, ien_arrange);
@@ -159,7 +160,9 @@ int n_lastwindow::open(std::string_view as_wintype, const std::string *parm, con
         of_addwindow(*text, as_wintype, parm ? *parm : std::string());
     else if (rc == 1 && sheet)
         of_addwindow(sheet->Title(), as_wintype, parm ? *parm : std::string());
-    if (rt::IsValid(frame)) frame->SetMicroHelp("ready");
+    // "ready" replaces the text above only: what the sheet wrote while it
+    // opened (an entry list's "N rows retrieved.") stays in view.
+    if (rt::IsValid(frame) && frame->MicroHelp() == opening) frame->SetMicroHelp("ready");
     return rc;
 }
 

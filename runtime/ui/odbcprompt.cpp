@@ -25,8 +25,13 @@ public:
     DataSourceWindow() : Window("w_odbc_select", WindowType::Response) {
         setTitle("Select Data Source");
         Resize(1600, 1100);
+        // Each label before its field: its mnemonic leads there.
+        auto *sourcesLabel = new StaticText(this, "st_sources", "&Data source:");
         sources_ = new ListBox(this, "lb_sources");
+        sources_->setHScrollBar(true);
+        auto *useridLabel = new StaticText(this, "st_userid", "&User ID:");
         userid_ = new SingleLineEdit(this, "sle_userid");
+        auto *passwordLabel = new StaticText(this, "st_password", "&Password:");
         password_ = new SingleLineEdit(this, "sle_password");
         password_->edit()->setEchoMode(QLineEdit::Password);
         auto *ok = new CommandButton(this, "cb_ok", "OK");
@@ -35,11 +40,11 @@ public:
         cancel->setCancel(true);
 
         auto *grid = new QGridLayout(surface());
-        grid->addWidget((new StaticText(this, "st_sources", "&Data source:"))->widget(), 0, 0, 1, 2);
+        grid->addWidget(sourcesLabel->widget(), 0, 0, 1, 2);
         grid->addWidget(sources_->widget(), 1, 0, 1, 2);
-        grid->addWidget((new StaticText(this, "st_userid", "&User ID:"))->widget(), 2, 0);
+        grid->addWidget(useridLabel->widget(), 2, 0);
         grid->addWidget(userid_->widget(), 2, 1);
-        grid->addWidget((new StaticText(this, "st_password", "&Password:"))->widget(), 3, 0);
+        grid->addWidget(passwordLabel->widget(), 3, 0);
         grid->addWidget(password_->widget(), 3, 1);
         auto *buttons = new QHBoxLayout;
         buttons->addStretch(1);

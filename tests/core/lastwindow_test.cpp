@@ -147,6 +147,22 @@ TEST(LastWindow, ASheetThatDoesNotOpenIsRecordedAllTheSame) {
     EXPECT_EQ(l.ii_len, 1) << "no title to record without a sheet";
 }
 
+TEST(LastWindow, WhatTheSheetWroteWhileOpeningStaysInTheStatusLine) {
+    // A sheet that fills its list while it opens reports the row count;
+    // "ready" would wipe it out at once.
+    coretest::Service s;
+    rt::registerWindowClass("w_countsheet", [] {
+        auto w = std::make_unique<coretest::Sheet>();
+        w->on("open", [] { vx::app->msg("3 rows retrieved."); });
+        return std::unique_ptr<rt::Window>(std::move(w));
+    });
+    auto &l = s.service.inv_lastwindow;
+    EXPECT_EQ(l.of_openwithparm("w_countsheet", "c:\\x.pbl", "c:\\x.pbl"), 1);
+    EXPECT_EQ(s.frame->MicroHelp(), "3 rows retrieved.");
+    EXPECT_EQ(l.of_openwithparm("w_coresheet", "c:\\y.pbl"), 1);
+    EXPECT_EQ(s.frame->MicroHelp(), "ready") << "a sheet that writes nothing: the opener's own text goes";
+}
+
 TEST(LastWindow, MenusOfTheFrameAndEverySheetShowTheEntries) {
     coretest::Service s;
     auto &l = s.service.inv_lastwindow;
