@@ -15,6 +15,9 @@ w_frame::w_frame() : rt::MdiFrame("w_frame") {
     // Hooks without behaviour.
     on("ue_preopen", [] {});
     on("ue_postopen", [] {});
+
+    // The last sheet is closing (it is still open): keep the word that
+    // sheets opened later would take, for the close step to write.
     on("ue_sheetclosed", [this] {
         rt::Window *closing = GetFirstSheet();
         if (app && closing && !GetNextSheet(closing)) keptSheetbar_ = app->toolbarword(app->toolbar_sheetbar);
