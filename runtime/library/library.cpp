@@ -13,23 +13,20 @@
 #include <filesystem>
 #include <list>
 #include <memory>
-#include <new>
 #include <mutex>
 #include <optional>
 
 namespace rt {
 namespace {
 
-// How many libraries stay known, and how many of their bytes stay in memory
-// for exports; beyond that the least recently used go first.
+// How many libraries stay known, and how many of them stay open for exports;
+// beyond that the least recently used go first.
 constexpr std::size_t kHeldLibraries = 64;
-constexpr std::size_t kHeldBytes = std::size_t{256} << 20;
+constexpr std::size_t kOpenLibraries = 8;
 // A library asked for again this soon is taken as it was, without looking
 // at the disk: a sheet asks for every entry type in turn, a print run exports
 // entry after entry, and one look at the disk costs more than an export.
 constexpr auto kRecheckAfter = std::chrono::milliseconds(10);
-// Offsets are 32-bit: nothing past the last node that one can name is read.
-constexpr std::uint64_t kLargestLibrary = (std::uint64_t{1} << 32) + pbl::kNodeSize;
 
 thread_local std::string lastError;
 
@@ -53,11 +50,65 @@ Stamp stampOf(const struct stat &st) {
                  st.st_mtim.tv_nsec};
 }
 
-// A file's bytes, read without first filling the buffer.
-struct FileBytes {
-    std::unique_ptr<char[]> data;
-    std::size_t size = 0;
-    std::string_view view() const { return {data.get(), size}; }
+// Window buffers of closed files, kept for the next ones to open: a fresh
+// buffer costs a page fault for every page the first read fills.
+std::vector<std::unique_ptr<char[]>> spareWindows;
+
+// An open library file, read with pread through one window of pbl::kWindow
+// bytes: what the reader asks for next is often in the window already (all
+// of a small library is). A file that shrinks gives short reads, which the
+// reader takes as the end of the file. Used with heldMutex locked.
+class FileBytes final : public pbl::Bytes {
+public:
+    FileBytes(int fd, std::uint64_t size) : fd_(fd), size_(size) {
+        if (spareWindows.empty()) {
+            window_.reset(new char[pbl::kWindow]);
+        } else {
+            window_ = std::move(spareWindows.back());
+            spareWindows.pop_back();
+        }
+    }
+    ~FileBytes() override {
+        ::close(fd_);
+        spareWindows.push_back(std::move(window_));
+    }
+    FileBytes(const FileBytes &) = delete;
+    FileBytes &operator=(const FileBytes &) = delete;
+
+    bool holds(std::uint64_t offset, std::size_t n) const override {
+        // All there, or the file ends inside the window.
+        return offset >= start_ && offset - start_ <= length_ &&
+               (length_ - (offset - start_) >= n || length_ < asked_);
+    }
+    std::string_view at(std::uint64_t offset, std::size_t n, std::size_t ahead) override {
+        if (holds(offset, n)) {
+            const std::size_t from = static_cast<std::size_t>(offset - start_);
+            return std::string_view(window_.get() + from, std::min(n, length_ - from));
+        }
+        asked_ = std::min(std::max(n, ahead), pbl::kWindow);
+        start_ = offset;
+        length_ = 0;
+        while (length_ < asked_) {
+            const ssize_t r = ::pread(fd_, window_.get() + length_, asked_ - length_, static_cast<off_t>(offset + length_));
+            if (r < 0 && errno == EINTR) continue;
+            if (r < 0) failed_ = true;
+            if (r <= 0) break;
+            length_ += static_cast<std::size_t>(r);
+        }
+        return std::string_view(window_.get(), std::min(n, length_));
+    }
+    std::uint64_t size() const override { return size_; }
+    // True once a read has failed (not merely met the end of the file).
+    bool failed() const { return failed_; }
+
+private:
+    int fd_;
+    std::uint64_t size_;
+    std::unique_ptr<char[]> window_;
+    std::uint64_t start_ = 0;  // the window holds length_ bytes from start_ of the asked_ read
+    std::size_t length_ = 0;
+    std::size_t asked_ = 0;
+    bool failed_ = false;
 };
 
 struct Held {
@@ -66,70 +117,36 @@ struct Held {
     Stamp stamp;
     std::chrono::steady_clock::time_point checked;  // when the stamp was last compared
     std::unique_ptr<pbl::Library> library;
-    std::unique_ptr<FileBytes> bytes;  // null once let go to save memory
+    std::unique_ptr<FileBytes> bytes;  // null once closed to save descriptors
 };
 
 std::mutex heldMutex;
 std::list<Held> held;  // most recently used first
 
-// Reads up to `n` bytes, fewer only at the end of the file; -1 on an error.
-ssize_t readFully(int fd, char *to, std::size_t n) {
-    std::size_t got = 0;
-    while (got < n) {
-        ssize_t r = ::read(fd, to + got, n - got);
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) return -1;
-        if (r == 0) break;  // shorter than it was: the next call sees a new stamp
-        got += static_cast<std::size_t>(r);
-    }
-    return static_cast<ssize_t>(got);
-}
-
-// Reads a file's bytes; the stamp is the one of the file as it was opened.
-// A file that does not begin as a library is read no further than its
-// first block, which is all its reason needs.
-std::unique_ptr<FileBytes> readFile(const std::filesystem::path &file, Stamp &stamp) {
+// Opens a library file; the stamp is the one of the file as it was opened.
+std::unique_ptr<FileBytes> openFile(const std::filesystem::path &file, Stamp &stamp) {
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat st {};
-    std::unique_ptr<FileBytes> bytes;
-    char head[pbl::kBlockSize];
-    ssize_t n = -1;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (n = readFully(fd, head, sizeof head)) >= 0) {
-        stamp = stampOf(st);
-        std::size_t capacity = static_cast<std::size_t>(n);
-        if (pbl::readableHeader(std::string_view(head, capacity)))
-            capacity = static_cast<std::size_t>(std::clamp<std::uint64_t>(stamp.size, capacity, kLargestLibrary));
-        bytes = std::make_unique<FileBytes>();
-        bytes->data.reset(new (std::nothrow) char[std::max<std::size_t>(capacity, 1)]);
-        if (bytes->data) {
-            std::copy(head, head + n, bytes->data.get());
-            bytes->size = static_cast<std::size_t>(n);
-            ssize_t rest = readFully(fd, bytes->data.get() + n, capacity - static_cast<std::size_t>(n));
-            if (rest >= 0) bytes->size += static_cast<std::size_t>(rest);
-            else bytes.reset();
-        } else {
-            bytes.reset();
-        }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
     }
-    ::close(fd);
-    return bytes;
+    stamp = stampOf(st);
+    return std::make_unique<FileBytes>(fd, stamp.size);
 }
 
-// Keeps at most kHeldLibraries and lets go of the bytes of the least recent
-// ones beyond kHeldBytes; the front one keeps its bytes whatever their size.
+// Keeps at most kHeldLibraries and closes the files of the least recent
+// ones beyond kOpenLibraries.
 void trimHeld() {
     while (held.size() > kHeldLibraries) held.pop_back();
-    std::size_t total = 0;
-    for (auto &h : held) {
-        if (!h.bytes) continue;
-        if (&h != &held.front() && total + h.bytes->size > kHeldBytes) h.bytes.reset();
-        else total += h.bytes->size;
-    }
+    std::size_t open = 0;
+    for (auto &h : held)
+        if (h.bytes && ++open > kOpenLibraries) h.bytes.reset();
 }
 
 // The library a path names, read from disk when it is not held or has
-// changed on disk; with its bytes when `withBytes` and it could be read.
+// changed on disk; with its file open when `withBytes` and it could be read.
 // Called with heldMutex locked; null with the reason in `error`.
 Held *open(std::string_view path, bool withBytes, std::string &error) {
     const auto now = std::chrono::steady_clock::now();
@@ -157,7 +174,7 @@ Held *open(std::string_view path, bool withBytes, std::string &error) {
     }
 
     Stamp stamp;
-    auto bytes = readFile(*file, stamp);
+    auto bytes = openFile(*file, stamp);
     if (!bytes) {
         error = "library cannot be opened";
         return nullptr;
@@ -167,8 +184,13 @@ Held *open(std::string_view path, bool withBytes, std::string &error) {
     h.file = *file;
     h.stamp = stamp;
     h.checked = now;
-    if (same && it->stamp == stamp) h.library = std::move(it->library);  // only its bytes were let go
-    else h.library = std::make_unique<pbl::Library>(bytes->view());
+    if (same && it->stamp == stamp) h.library = std::move(it->library);  // only its file was closed
+    else h.library = std::make_unique<pbl::Library>(*bytes);
+    if (bytes->failed()) {
+        if (it != held.end()) held.erase(it);
+        error = "library cannot be opened";
+        return nullptr;
+    }
     if (h.library->error().empty()) h.bytes = std::move(bytes);
     if (it != held.end()) held.erase(it);
     held.push_front(std::move(h));
@@ -200,8 +222,12 @@ std::string LibraryExport(std::string_view path, std::string_view entry, int exp
     }
     const int type = exportType >= 0 && exportType <= 9 ? exportType + 1 : 0;
     std::string text;
-    if (!h->library->source(h->bytes->view(), entry, type, text, lastError)) return {};
-    return text;
+    if (h->library->source(*h->bytes, entry, type, text, lastError)) return text;
+    if (h->bytes->failed()) {
+        lastError = "library cannot be opened";
+        held.pop_front();
+    }
+    return {};
 }
 
 std::string LibraryError() { return lastError; }
