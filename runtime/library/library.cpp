@@ -4,11 +4,15 @@
 #include "runtime/library/pblfile.h"
 
 #include <fcntl.h>
+#include <setjmp.h>
+#include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <atomic>
+#include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <list>
@@ -19,14 +23,16 @@
 namespace rt {
 namespace {
 
-// How many libraries stay known, and how many of them stay open for exports;
-// beyond that the least recently used go first.
+// How many libraries stay known, and how many of them stay mapped for
+// exports; beyond that the least recently used go first.
 constexpr std::size_t kHeldLibraries = 64;
 constexpr std::size_t kOpenLibraries = 8;
 // A library asked for again this soon is taken as it was, without looking
 // at the disk: a sheet asks for every entry type in turn, a print run exports
 // entry after entry, and one look at the disk costs more than an export.
 constexpr auto kRecheckAfter = std::chrono::milliseconds(10);
+// Offsets are 32-bit: nothing past the last node that one can name is read.
+constexpr std::uint64_t kLargestLibrary = (std::uint64_t{1} << 32) + pbl::kNodeSize;
 
 thread_local std::string lastError;
 
@@ -50,65 +56,106 @@ Stamp stampOf(const struct stat &st) {
                  st.st_mtim.tv_nsec};
 }
 
-// Window buffers of closed files, kept for the next ones to open: a fresh
-// buffer costs a page fault for every page the first read fills.
-std::vector<std::unique_ptr<char[]>> spareWindows;
+// A mapped file that is cut short raises SIGBUS when a page past its new end
+// is touched (so does one that cannot be read). Every read of a mapping is a
+// copy under a guard that turns the signal into a short read.
+thread_local sigjmp_buf *copyGuard = nullptr;
+struct sigaction otherBusAction;
 
-// An open library file, read with pread through one window of pbl::kWindow
-// bytes: what the reader asks for next is often in the window already (all
-// of a small library is). A file that shrinks gives short reads, which the
-// reader takes as the end of the file. Used with heldMutex locked.
+extern "C" void onBus(int signal, siginfo_t *info, void *context) {
+    if (sigjmp_buf *guard = copyGuard) {
+        copyGuard = nullptr;
+        siglongjmp(*guard, 1);
+    }
+    // Not in a guarded copy: as if this handler were not there.
+    if (otherBusAction.sa_flags & SA_SIGINFO) otherBusAction.sa_sigaction(signal, info, context);
+    else if (otherBusAction.sa_handler != SIG_DFL && otherBusAction.sa_handler != SIG_IGN) otherBusAction.sa_handler(signal);
+    else ::sigaction(SIGBUS, &otherBusAction, nullptr);  // the fault comes again and takes its default course
+}
+
+void guardMappings() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction action {};
+        action.sa_sigaction = onBus;
+        action.sa_flags = SA_SIGINFO | SA_NODEFER;  // SIGBUS stays unblocked after the jump out
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGBUS, &action, &otherBusAction);
+    });
+}
+
+// Copies `n` bytes out of a mapping; false when the file ended under them.
+bool guardedCopy(char *to, const char *from, std::size_t n) {
+    sigjmp_buf guard;
+    if (sigsetjmp(guard, 0) != 0) return false;
+    copyGuard = &guard;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    std::memcpy(to, from, n);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    copyGuard = nullptr;
+    return true;
+}
+
+// An open library file, mapped read-only: the reader's requests cost no
+// system call, whatever order they come in, and the kernel brings in only
+// the pages touched. Each request is copied into a small buffer of its own.
 class FileBytes final : public pbl::Bytes {
 public:
-    FileBytes(int fd, std::uint64_t size) : fd_(fd), size_(size) {
-        if (spareWindows.empty()) {
-            window_.reset(new char[pbl::kWindow]);
-        } else {
-            window_ = std::move(spareWindows.back());
-            spareWindows.pop_back();
+    // The file as it is now; null when it cannot be mapped.
+    static std::unique_ptr<FileBytes> map(int fd, std::uint64_t size) {
+        guardMappings();
+        void *data = nullptr;
+        if (size > 0) {
+            data = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_SHARED, fd, 0);
+            if (data == MAP_FAILED) return nullptr;
+            // The directory touches a block here and there: one page each.
+            ::madvise(data, static_cast<std::size_t>(size), MADV_RANDOM);
         }
+        return std::unique_ptr<FileBytes>(new FileBytes(static_cast<const char *>(data), size));
     }
     ~FileBytes() override {
-        ::close(fd_);
-        spareWindows.push_back(std::move(window_));
+        if (data_) ::munmap(const_cast<char *>(data_), static_cast<std::size_t>(size_));
     }
     FileBytes(const FileBytes &) = delete;
     FileBytes &operator=(const FileBytes &) = delete;
 
-    bool holds(std::uint64_t offset, std::size_t n) const override {
-        // All there, or the file ends inside the window.
-        return offset >= start_ && offset - start_ <= length_ &&
-               (length_ - (offset - start_) >= n || length_ < asked_);
-    }
-    std::string_view at(std::uint64_t offset, std::size_t n, std::size_t ahead) override {
-        if (holds(offset, n)) {
-            const std::size_t from = static_cast<std::size_t>(offset - start_);
-            return std::string_view(window_.get() + from, std::min(n, length_ - from));
+    std::string_view at(std::uint64_t offset, std::size_t n) override {
+        if (offset >= size_) return {};
+        n = static_cast<std::size_t>(std::min<std::uint64_t>({n, size_ - offset, sizeof buffer_}));
+        // The pages touched stay mapped and count as the process's memory
+        // (the kernel maps up to kFaultAround bytes around each): every so
+        // often they are let go, to be mapped again from the page cache.
+        if (offset / kFaultAround != region_) {
+            region_ = offset / kFaultAround;
+            touched_ += kFaultAround;
         }
-        asked_ = std::min(std::max(n, ahead), pbl::kWindow);
-        start_ = offset;
-        length_ = 0;
-        while (length_ < asked_) {
-            const ssize_t r = ::pread(fd_, window_.get() + length_, asked_ - length_, static_cast<off_t>(offset + length_));
-            if (r < 0 && errno == EINTR) continue;
-            if (r < 0) failed_ = true;
-            if (r <= 0) break;
-            length_ += static_cast<std::size_t>(r);
+        if (touched_ > kTouchedLimit) {
+            ::madvise(const_cast<char *>(data_), static_cast<std::size_t>(size_), MADV_DONTNEED);
+            touched_ = 0;
         }
-        return std::string_view(window_.get(), std::min(n, length_));
+        if (!guardedCopy(buffer_, data_ + offset, n)) return {};  // cut short while read
+        return std::string_view(buffer_, n);
     }
     std::uint64_t size() const override { return size_; }
-    // True once a read has failed (not merely met the end of the file).
-    bool failed() const { return failed_; }
+    // Exports read chains of blocks, mostly in order: each fault may bring
+    // in the pages around it.
+    void forExports() {
+        if (data_ && !exporting_) ::madvise(const_cast<char *>(data_), static_cast<std::size_t>(size_), MADV_NORMAL);
+        exporting_ = true;
+    }
 
 private:
-    int fd_;
+    static constexpr std::uint64_t kFaultAround = 64 << 10;
+    static constexpr std::uint64_t kTouchedLimit = std::uint64_t{64} << 20;
+
+    FileBytes(const char *data, std::uint64_t size) : data_(data), size_(size) {}
+
+    const char *data_;
     std::uint64_t size_;
-    std::unique_ptr<char[]> window_;
-    std::uint64_t start_ = 0;  // the window holds length_ bytes from start_ of the asked_ read
-    std::size_t length_ = 0;
-    std::size_t asked_ = 0;
-    bool failed_ = false;
+    std::uint64_t region_ = ~std::uint64_t{0};  // the kFaultAround bytes last read from
+    std::uint64_t touched_ = 0;                 // at most this much mapped in since the last let-go
+    bool exporting_ = false;
+    char buffer_[pbl::kNodeSize];
 };
 
 struct Held {
@@ -117,26 +164,28 @@ struct Held {
     Stamp stamp;
     std::chrono::steady_clock::time_point checked;  // when the stamp was last compared
     std::unique_ptr<pbl::Library> library;
-    std::unique_ptr<FileBytes> bytes;  // null once closed to save descriptors
+    std::unique_ptr<FileBytes> bytes;  // null once unmapped to save address space
 };
 
 std::mutex heldMutex;
 std::list<Held> held;  // most recently used first
 
-// Opens a library file; the stamp is the one of the file as it was opened.
+// Opens and maps a library file; the stamp is the one of the file as it was
+// opened.
 std::unique_ptr<FileBytes> openFile(const std::filesystem::path &file, Stamp &stamp) {
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return nullptr;
+    std::unique_ptr<FileBytes> bytes;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        stamp = stampOf(st);
+        bytes = FileBytes::map(fd, std::min(stamp.size, kLargestLibrary));
     }
-    stamp = stampOf(st);
-    return std::make_unique<FileBytes>(fd, stamp.size);
+    ::close(fd);  // the mapping keeps the file
+    return bytes;
 }
 
-// Keeps at most kHeldLibraries and closes the files of the least recent
+// Keeps at most kHeldLibraries and unmaps the files of the least recent
 // ones beyond kOpenLibraries.
 void trimHeld() {
     while (held.size() > kHeldLibraries) held.pop_back();
@@ -146,7 +195,7 @@ void trimHeld() {
 }
 
 // The library a path names, read from disk when it is not held or has
-// changed on disk; with its file open when `withBytes` and it could be read.
+// changed on disk; with its file mapped when `withBytes` and it could be read.
 // Called with heldMutex locked; null with the reason in `error`.
 Held *open(std::string_view path, bool withBytes, std::string &error) {
     const auto now = std::chrono::steady_clock::now();
@@ -184,13 +233,8 @@ Held *open(std::string_view path, bool withBytes, std::string &error) {
     h.file = *file;
     h.stamp = stamp;
     h.checked = now;
-    if (same && it->stamp == stamp) h.library = std::move(it->library);  // only its file was closed
+    if (same && it->stamp == stamp) h.library = std::move(it->library);  // only its file was unmapped
     else h.library = std::make_unique<pbl::Library>(*bytes);
-    if (bytes->failed()) {
-        if (it != held.end()) held.erase(it);
-        error = "library cannot be opened";
-        return nullptr;
-    }
     if (h.library->error().empty()) h.bytes = std::move(bytes);
     if (it != held.end()) held.erase(it);
     held.push_front(std::move(h));
@@ -222,12 +266,9 @@ std::string LibraryExport(std::string_view path, std::string_view entry, int exp
     }
     const int type = exportType >= 0 && exportType <= 9 ? exportType + 1 : 0;
     std::string text;
-    if (h->library->source(*h->bytes, entry, type, text, lastError)) return text;
-    if (h->bytes->failed()) {
-        lastError = "library cannot be opened";
-        held.pop_front();
-    }
-    return {};
+    h->bytes->forExports();
+    if (!h->library->source(*h->bytes, entry, type, text, lastError)) return {};
+    return text;
 }
 
 std::string LibraryError() { return lastError; }

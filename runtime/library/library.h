@@ -7,7 +7,7 @@
 // A library's directory is read once and kept in memory while the file's
 // size and modification time on disk stay the same, so asking for each entry
 // type in turn does not read it again; an export reads only the entry's own
-// blocks, from the file kept open.
+// blocks, from the file kept mapped.
 //
 // A library that is missing, not a library, of the later Unicode format or
 // damaged gives "" and LibraryError() tells why.
@@ -36,7 +36,7 @@ std::string LibraryExport(std::string_view path, std::string_view entry, int exp
 // "entry not found".
 std::string LibraryError();
 
-// Lets go of every library held in memory and closes its file; the next
+// Lets go of every library held in memory and unmaps its file; the next
 // call reads from disk.
 void forgetLibraries();
 

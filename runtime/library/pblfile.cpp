@@ -16,9 +16,6 @@ constexpr std::string_view kSignature = "PowerBuilder";
 // "PowerBuilder" in UTF-16LE, as the Unicode format writes it.
 constexpr char kWideSignatureBytes[] = "P\0o\0w\0e\0r\0B\0u\0i\0l\0d\0e\0r\0";
 constexpr std::string_view kWideSignature(kWideSignatureBytes, sizeof kWideSignatureBytes - 1);
-// Chains that start this close behind the end of the one before are read in
-// one go: copying the bytes between them costs less than one more read.
-constexpr std::size_t kGap = 32 * kBlockSize;
 
 // The checked reads: each answers false when the bytes asked for are not all
 // inside the view.
@@ -48,11 +45,6 @@ bool tagAt(std::string_view b, std::size_t offset, std::string_view tag) {
 // A block offset that may hold a node or a data block: on a block boundary,
 // past the header and free-space blocks.
 bool blockOffset(std::uint32_t offset) { return offset >= kRootNode && offset % kBlockSize == 0; }
-
-// The bytes of the blocks that hold `data` bytes of a chain laid out in order.
-std::size_t chainSpan(std::size_t data) {
-    return std::min((data + kBlockData - 1) / kBlockData * kBlockSize, kWindow);
-}
 
 bool lowerAsciiEquals(std::string_view a, std::string_view lower) {
     if (a.size() != lower.size()) return false;
@@ -128,9 +120,7 @@ std::string notSupported() { return "library format not supported"; }
 std::string entryNotFound() { return "entry not found"; }
 std::string damagedAt(std::size_t offset) { return "library damaged at offset " + std::to_string(offset); }
 
-bool MemoryBytes::holds(std::uint64_t, std::size_t) const { return true; }
-
-std::string_view MemoryBytes::at(std::uint64_t offset, std::size_t n, std::size_t) {
+std::string_view MemoryBytes::at(std::uint64_t offset, std::size_t n) {
     if (offset >= bytes_.size()) return {};
     return bytes_.substr(static_cast<std::size_t>(offset), n);
 }
@@ -139,7 +129,6 @@ Library::Library(Bytes &bytes) {
     if (!read(bytes)) {
         entries_ = {};
         nodes_ = {};
-        byBlock_ = {};
     }
 }
 
@@ -150,9 +139,7 @@ bool Library::fail(std::size_t offset) {
 }
 
 bool Library::read(Bytes &bytes) {
-    // The first read takes in as much of the file as one go may: all of a
-    // small library, and the root node with the nodes near it in a large one.
-    const std::string_view head = bytes.at(0, kBlockSize, kWindow);
+    const std::string_view head = bytes.at(0, kBlockSize);
     if (!tagAt(head, 0, "HDR*")) {
         error_ = notALibrary();
         return false;
@@ -195,7 +182,7 @@ bool Library::read(Bytes &bytes) {
         // damage at the link that named it.
         const std::uint32_t offset = step.offset;
         if (!blockOffset(offset)) return fail(step.foundAt);
-        const std::string_view node = bytes.at(offset, kNodeSize, kNodeSize);
+        const std::string_view node = bytes.at(offset, kNodeSize);
         if (node.size() < kNodeSize) return fail(step.foundAt);
         auto next = claimed.lower_bound(offset);
         if (next != claimed.end() && *next - offset < kNodeSize) return fail(step.foundAt);
@@ -230,9 +217,12 @@ bool Library::read(Bytes &bytes) {
 
     // Comments are read once every node is known, so that a data link into
     // a node is the entry's damage, not the tree's.
-    readComments(bytes);
-    for (const auto &e : entries_) byBlock_.push_back(&e);
-    std::sort(byBlock_.begin(), byBlock_.end(), [](const Entry *a, const Entry *b) { return a->firstBlock < b->firstBlock; });
+    BlockSet passed;
+    for (auto &e : entries_) {
+        if (e.commentLength > e.dataSize) e.damage = e.offset + 20u;
+        else if (e.commentLength > 0) e.damage = readData(bytes, passed, e, 0, e.commentLength, e.comment);
+        if (e.damage != 0) e.comment.clear();
+    }
     return true;
 }
 
@@ -280,47 +270,6 @@ void Library::readEntries(std::string_view node, std::uint32_t offset, NodeEntri
     }
 }
 
-// How many bytes one read from `order[i]`'s first block on takes in: the
-// `span` bytes its chain takes when laid out in order, and the spans of the
-// chains after it in block order that `follows` and that start close behind.
-template <typename Span, typename Follows>
-static std::size_t runAhead(const std::vector<const Entry *> &order, std::size_t i, Span span, Follows follows) {
-    const std::uint64_t first = order[i]->firstBlock;
-    std::uint64_t end = first + span(*order[i]);
-    for (std::size_t j = i + 1; j < order.size(); ++j) {
-        const std::uint64_t next = order[j]->firstBlock;
-        if (next > end + kGap) break;
-        if (!follows(*order[j])) continue;
-        const std::uint64_t nextEnd = next + span(*order[j]);
-        if (nextEnd - first > kWindow) break;
-        end = std::max(end, nextEnd);
-    }
-    return static_cast<std::size_t>(std::min<std::uint64_t>(end - first, kWindow));
-}
-
-static std::size_t commentSpan(const Entry &e) { return chainSpan(e.commentLength); }
-static std::size_t dataSpan(const Entry &e) { return chainSpan(e.dataSize); }
-
-// Reads every entry's comment, in the order of the blocks they start in, so
-// that comment blocks close behind one another come in one read.
-void Library::readComments(Bytes &bytes) {
-    std::vector<const Entry *> order;
-    for (auto &e : entries_) {
-        if (e.commentLength > e.dataSize) e.damage = e.offset + 20u;
-        else if (e.commentLength > 0) order.push_back(&e);
-    }
-    std::sort(order.begin(), order.end(), [](const Entry *a, const Entry *b) { return a->firstBlock < b->firstBlock; });
-    BlockSet passed;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        Entry &e = entries_[static_cast<std::size_t>(order[i] - entries_.data())];
-        const std::size_t ahead = bytes.holds(e.firstBlock, commentSpan(e))
-                                      ? 0
-                                      : runAhead(order, i, commentSpan, [](const Entry &) { return true; });
-        e.damage = readData(bytes, passed, e, 0, e.commentLength, ahead, e.comment);
-        if (e.damage != 0) e.comment.clear();
-    }
-}
-
 bool Library::inNode(std::uint32_t block) const {
     auto it = std::upper_bound(nodes_.begin(), nodes_.end(), block);
     return it != nodes_.begin() && block - *std::prev(it) < kNodeSize;
@@ -328,22 +277,31 @@ bool Library::inNode(std::uint32_t block) const {
 
 // Follows an entry's data chain and appends its data bytes from `skip` up to
 // `upTo` to `out`; when `upTo` is the data size the chain must end there too.
-// `ahead` is how many bytes from the first block on are likely needed.
 // Answers where the chain is damaged, or 0.
 std::size_t Library::readData(Bytes &bytes, BlockSet &passed, const Entry &entry, std::size_t skip,
-                              std::size_t upTo, std::size_t ahead, std::string &out) const {
+                              std::size_t upTo, std::string &out) const {
     passed.start();
     std::uint32_t block = entry.firstBlock;
     std::size_t linkAt = entry.offset + 8u;
     std::size_t got = 0;
-    bool inOrder = true;  // each block so far right behind the one before it
+    // The blocks from the first one up to `inOrderTo` were each right behind
+    // the one before: a chain in that order cannot come back on itself, so
+    // its blocks are noted only once it leaves that order.
+    std::uint64_t inOrderTo = entry.firstBlock;
+    bool inOrder = true;
     while (got < upTo) {
         // A chain that ends early, leaves the file, runs into a node or comes
         // back on itself is damage at the link that led there.
         if (!blockOffset(block)) return linkAt;
-        const std::string_view b = bytes.at(block, kBlockSize, std::max(ahead, inOrder ? chainSpan(upTo - got) : 0));
-        ahead = 0;
-        if (b.size() < kBlockHeader || inNode(block) || (!inOrder && !passed.insert(block))) return linkAt;
+        const std::string_view b = bytes.at(block, kBlockSize);
+        if (b.size() < kBlockHeader || inNode(block)) return linkAt;
+        if (inOrder && block != inOrderTo) {
+            inOrder = false;
+            for (std::uint64_t at = entry.firstBlock; at < inOrderTo; at += kBlockSize)
+                passed.insert(static_cast<std::uint32_t>(at));
+        }
+        if (inOrder) inOrderTo = std::uint64_t{block} + kBlockSize;
+        else if (!passed.insert(block)) return linkAt;
         if (!tagAt(b, 0, "DAT*")) return block;
         std::uint32_t next = 0;
         std::uint16_t count = 0;
@@ -355,13 +313,6 @@ std::size_t Library::readData(Bytes &bytes, BlockSet &passed, const Entry &entry
         out.append(data);
         got += count;
         linkAt = block + 4u;
-        if (inOrder && next != block + kBlockSize) {
-            // A chain in block order cannot come back on itself; once it
-            // leaves that order, the blocks it has passed are noted.
-            inOrder = false;
-            for (std::uint64_t at = entry.firstBlock; at <= block; at += kBlockSize)
-                passed.insert(static_cast<std::uint32_t>(at));
-        }
         block = next;
     }
     // The chain holds the data size exactly: it ends where the data does.
@@ -412,18 +363,8 @@ bool Library::source(Bytes &bytes, std::string_view name, int type, std::string 
     if (damage == 0) {
         // No more than the file itself holds, whatever the entry claims.
         out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(e->dataSize - e->commentLength, bytes.size())));
-        // Exports come in list order, by type and then by name, which within
-        // a type is mostly the order of the blocks: the chains of the same
-        // type right behind this one come in the same read.
-        std::size_t ahead = 0;
-        if (!bytes.holds(e->firstBlock, dataSpan(*e))) {
-            auto first = std::partition_point(byBlock_.begin(), byBlock_.end(),
-                                              [&](const Entry *x) { return x->firstBlock < e->firstBlock; });
-            ahead = runAhead(byBlock_, static_cast<std::size_t>(first - byBlock_.begin()), dataSpan,
-                             [&](const Entry &x) { return x.type == e->type; });
-        }
         BlockSet passed;
-        damage = readData(bytes, passed, *e, e->commentLength, e->dataSize, ahead, out);
+        damage = readData(bytes, passed, *e, e->commentLength, e->dataSize, out);
     }
     if (damage != 0) {
         out.clear();

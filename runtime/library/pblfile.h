@@ -73,8 +73,6 @@ inline constexpr std::size_t kBlockData = 502;
 inline constexpr std::size_t kNodeEntries = 32;
 inline constexpr std::size_t kEntryHeader = 24;
 inline constexpr std::size_t kBlockHeader = 10;
-// The most the reader asks for in one go, ahead of what it needs at once.
-inline constexpr std::size_t kWindow = std::size_t{128} << 10;
 
 // The entry type of a source extension ("srw" -> 10), or 0.
 int sourceType(std::string_view extension);
@@ -91,13 +89,9 @@ std::string damagedAt(std::size_t offset);
 class Bytes {
 public:
     virtual ~Bytes() = default;
-    // The `n` bytes at `offset`, fewer only where the file ends. `ahead` (at
-    // most kWindow) is how many bytes from `offset` on the reader expects to
-    // need soon, which a file may read in the same go. The view stays valid
-    // until the next call.
-    virtual std::string_view at(std::uint64_t offset, std::size_t n, std::size_t ahead) = 0;
-    // True when those bytes are at hand without reading the file.
-    virtual bool holds(std::uint64_t offset, std::size_t n) const = 0;
+    // The `n` bytes at `offset` (at most kNodeSize), fewer only where the
+    // file ends. The view stays valid until the next call.
+    virtual std::string_view at(std::uint64_t offset, std::size_t n) = 0;
     // The size of the file as it was opened; only a hint for reserving memory.
     virtual std::uint64_t size() const = 0;
 };
@@ -105,8 +99,7 @@ public:
 class MemoryBytes final : public Bytes {
 public:
     explicit MemoryBytes(std::string_view bytes) : bytes_(bytes) {}
-    std::string_view at(std::uint64_t offset, std::size_t n, std::size_t ahead) override;
-    bool holds(std::uint64_t offset, std::size_t n) const override;
+    std::string_view at(std::uint64_t offset, std::size_t n) override;
     std::uint64_t size() const override { return bytes_.size(); }
 
 private:
@@ -131,8 +124,6 @@ struct Entry {
 class Library {
 public:
     explicit Library(Bytes &bytes);
-    Library(const Library &) = delete;
-    Library &operator=(const Library &) = delete;
 
     // Empty when the directory was read; else why not.
     const std::string &error() const { return error_; }
@@ -157,18 +148,16 @@ private:
     bool claimNode(Bytes &bytes, std::uint32_t offset, std::size_t foundAt, std::uint32_t &left,
                    std::uint32_t &right, NodeEntries &records);
     static void readEntries(std::string_view node, std::uint32_t offset, NodeEntries &records);
-    void readComments(Bytes &bytes);
     class BlockSet;
     std::size_t readData(Bytes &bytes, BlockSet &passed, const Entry &entry, std::size_t skip, std::size_t upTo,
-                         std::size_t ahead, std::string &out) const;
+                         std::string &out) const;
     bool inNode(std::uint32_t block) const;
     const Entry *find(std::string_view name, int type) const;
     bool fail(std::size_t offset);
 
     std::string error_;
     std::vector<Entry> entries_;
-    std::vector<std::uint32_t> nodes_;     // the offsets of the directory nodes, in order
-    std::vector<const Entry *> byBlock_;  // the entries in the order of their first blocks
+    std::vector<std::uint32_t> nodes_;  // the offsets of the directory nodes, in order
 };
 
 } // namespace rt::pbl
