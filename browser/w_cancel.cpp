@@ -38,6 +38,12 @@ w_cancel::w_cancel() : rt::Window("w_cancel", rt::WindowType::Popup) {
         if (app) app->ib_cancel = false;
     });
 
+    on("closequery", [this] {
+        if (finished_) return 0L;
+        cb_1->click();
+        return 1L;
+    });
+
     cb_1->on("clicked", [] {
         if (!app) return;
         rt::Beep(1);
@@ -45,6 +51,11 @@ w_cancel::w_cancel() : rt::Window("w_cancel", rt::WindowType::Popup) {
                            rt::Buttons::YesNo) == 1)
             app->ib_cancel = true;
     });
+}
+
+void w_cancel::finish() {
+    finished_ = true;
+    rt::Close(this);
 }
 
 } // namespace vx

@@ -9,6 +9,7 @@
 #include "core/function.h"
 #include "runtime/library/library.h"
 #include "runtime/profile/profile.h"
+#include "runtime/report/view/printing.h"
 #include "runtime/text/format.h"
 #include "runtime/text/strings.h"
 #include "runtime/ui/dialogs.h"
@@ -19,6 +20,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <vector>
 
 namespace vx {
 
@@ -204,6 +206,10 @@ void w_outline::listRightButton(long row) {
 
 void w_outline::importEntries(int type, std::string_view name, std::string_view path) {
     std::string text = rt::LibraryDirectory(path, ia_dirtype[static_cast<size_t>(type - 1)]);
+    if (std::string why = rt::LibraryError(); !why.empty()) {
+        auto known = [&path](const auto &failed) { return failed.first == path; };
+        if (std::none_of(unreadable_.begin(), unreadable_.end(), known)) unreadable_.emplace_back(path, why);
+    }
     dw_list->ImportString(entry_rows(text, type, name, path));
 }
 
@@ -224,7 +230,12 @@ void w_outline::finishRetrieve() {
     rt::DataWindow &dw = *dw_list;
     dw.Sort();
     dw.SetRedraw(true);
-    status(rt::String(dw.RowCount()) + " rows retrieved.");
+    std::string text = rt::String(dw.RowCount()) + " rows retrieved.";
+    if (!unreadable_.empty()) {
+        text += " Could not read " + unreadable_.front().first + ": " + unreadable_.front().second;
+        if (unreadable_.size() > 1) text += " (and " + std::to_string(unreadable_.size() - 1) + " more)";
+    }
+    status(text);
 }
 
 void w_outline::printList(std::string_view dataobject) {
@@ -287,7 +298,10 @@ int w_outline::singleRun(std::string_view as_opt, long row) {
         args.text = "details";
         previewSheet->MenuID()->TriggerEvent("mf_setfilter", args);
     }
-    status("Completed. (" + rt::String(secondsUsed(start, rt::Now())) + " seconds used)");
+    if (!iu_outline->is_readerror.empty())
+        status("Could not read " + entry.pbl_file + "(" + entry.entry_name + "): " + iu_outline->is_readerror);
+    else
+        status("Completed. (" + rt::String(secondsUsed(start, rt::Now())) + " seconds used)");
     return 1;
 }
 
@@ -299,6 +313,11 @@ int w_outline::multiRun(std::string_view as_opt) {
                        "PREVIEW.\r\nAre you sure to print it now?",
                        rt::Icon::Question, rt::Buttons::YesNo) != 1)
         return -1;
+    // The run works on the rows selected now: while the engine yields, the
+    // user may select, deselect or retrieve the list again.
+    std::vector<wst_row> entries;
+    for (long row = 0; (row = dw_list->GetSelectedRow(row)) > 0;) entries.push_back(read_entry_row(*dw_list, row));
+
     rt::Window *opened = nullptr;
     rt::Open(opened, "w_cancel");
     QPointer<w_cancel> cancel(dynamic_cast<w_cancel *>(opened));
@@ -307,9 +326,8 @@ int w_outline::multiRun(std::string_view as_opt) {
     };
     QPointer<w_outline> self(this);
     QPointer<rt::Control> target(dw_tmp);
-    long row = 0;
-    while ((row = dw_list->GetSelectedRow(row)) > 0) {
-        const wst_row entry = read_entry_row(*dw_list, row);
+    std::string failure;
+    for (const wst_row &entry : entries) {
         if (!iu_outline->of_available(opt, entry.entry_type)) continue;
         const std::string names = entry.pbl_file + " (" + entry.entry_name + ") ...";
         progress("Analysis " + names);
@@ -319,9 +337,13 @@ int w_outline::multiRun(std::string_view as_opt) {
         if (!self || !self->isOpen()) break;
         if (app && app->ib_cancel) break;
         progress("Printing " + names);
-        dw_tmp->Print(false);
+        if (dw_tmp->Print(false) != 1) {
+            failure = entry.pbl_file + " (" + entry.entry_name + ") was not printed: " + rt::lastPrintError() + ".";
+            break;
+        }
     }
-    if (cancel) rt::Close(cancel);
+    if (cancel) cancel->finish();
+    if (!failure.empty()) rt::MessageBox("Printing failed", failure, rt::Icon::StopSign);
     return 1;
 }
 

@@ -24,6 +24,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 #include <string_view>
 
 namespace vx {
@@ -57,7 +58,8 @@ public:
     static long secondsUsed(const rt::Time &start, const rt::Time &end);
 
 protected:
-    // Imports the entries of one library and entry type code into dw_list.
+    // Imports the entries of one library and entry type code into dw_list;
+    // a library that cannot be read is remembered for the status line.
     void importEntries(int type, std::string_view name, std::string_view path);
     // Imports, for each selected entry type, the entries of each selected
     // item of the Libraries list; `library` gives an item's library file
@@ -65,7 +67,8 @@ protected:
     using LibraryOfItem = std::function<std::pair<std::string, std::string>(const std::string &item)>;
     void importSelectedLibraries(const LibraryOfItem &library);
     // The retrieval frame: hourglass, no redraw, empty list; then `body`,
-    // the sort, redraw and the row count in the status line.
+    // the sort, redraw and the row count in the status line, followed by
+    // the first library that could not be read.
     template <typename Body>
     void retrieve(Body body);
     // ue_print: a preview with the standard frame sharing dw_list's rows.
@@ -82,6 +85,10 @@ private:
     int singleRun(std::string_view as_opt, long row);
     int multiRun(std::string_view as_opt);
     void finishRetrieve();
+
+    // Libraries of the retrieval under way that could not be read, with
+    // the reason, in the order met.
+    std::vector<std::pair<std::string, std::string>> unreadable_;
 };
 
 template <typename Body>
@@ -89,6 +96,7 @@ void w_outline::retrieve(Body body) {
     rt::SetPointer(rt::Pointer::HourGlass);
     dw_list->SetRedraw(false);
     dw_list->Reset();
+    unreadable_.clear();
     body();
     finishRetrieve();
 }

@@ -52,7 +52,7 @@ int u_entry_outline::of_dw_outline(std::string_view as_opt, OutlineReport &a_dw,
                                    std::string_view as_entry, const std::optional<rt::DateTime> &ad_updated,
                                    std::string_view as_description) {
     Entry entry;
-    entry.source = host_->LibraryExport(as_pbl, as_entry, kDataWindow.exportType);
+    pf_export(kDataWindow, entry, as_pbl, as_entry);
     std::unique_ptr<OutlineStore> ds = host_->CreateDatastore();
     if (!ds) ds = std::make_unique<NoStore>();
     ds->Create(entry.source);

@@ -53,16 +53,23 @@ void u_entry_outline::pf_headertexts(const Kind &kind, Entry &entry, std::string
     dw.Modify(textCommand("updated", "Updated on " + (ad_updated ? rt::String(*ad_updated) : std::string())));
     dw.Modify(textCommand("size", std::string(kind.sizeLabel) +
                                       rt::String(static_cast<long>(entry.source.size()), "#,##0")));
+    if (!is_readerror.empty())
+        pf_entryname(entry, std::string(kind.prefix) + std::string(as_entry) + " could not be read: " + is_readerror);
 }
 
 void u_entry_outline::pf_entryname(Entry &entry, std::string_view value) {
     entry.dw->Modify(textCommand("entry_name", value, true));
 }
 
+void u_entry_outline::pf_export(const Kind &kind, Entry &entry, std::string_view as_pbl, std::string_view as_entry) {
+    entry.source = host_->LibraryExport(as_pbl, as_entry, kind.exportType);
+    is_readerror = entry.source.empty() ? host_->ExportError() : std::string();
+}
+
 bool u_entry_outline::pf_begin(const Kind &kind, Entry &entry, OutlineReport &a_dw, std::string_view as_pbl,
                                std::string_view as_entry, const std::optional<rt::DateTime> &ad_updated,
                                std::string_view as_description) {
-    entry.source = host_->LibraryExport(as_pbl, as_entry, kind.exportType);
+    pf_export(kind, entry, as_pbl, as_entry);
     entry.text = SourceText(entry.source);
     pf_layout(kind, entry, a_dw);
     pf_headertexts(kind, entry, as_pbl, as_entry, ad_updated, as_description);

@@ -43,6 +43,9 @@ public:
     // Options of the last report built by this engine; a report leaves the
     // fields it does not set as the previous one left them.
     st_user_report ist_report;
+    // Why the entry of the last report could not be read (the library's
+    // reason); empty when it was read. The report's entry_name says it too.
+    std::string is_readerror;
 
     u_entry_outline();
     explicit u_entry_outline(OutlineHost &host);
@@ -127,6 +130,7 @@ private:
     void pf_uotype(Entry &entry, std::string_view line, std::string_view as_entry);
     bool pf_menubody(Entry &entry, std::string_view as_opt, std::string_view as_entry);
     void pf_entryname(Entry &entry, std::string_view value);
+    void pf_export(const Kind &kind, Entry &entry, std::string_view as_pbl, std::string_view as_entry);
 
     OutlineHost *host_;
     std::shared_ptr<bool> alive_;

@@ -50,6 +50,7 @@ int u_entry_outline::of_outline(std::string_view as_opt, OutlineReport &a_dw, st
     const std::string description = as_description.value_or(std::string());
     const std::string opt = rt::Lower(as_opt);
     pf_reportoptions(opt);
+    is_readerror.clear();
 
     // The message loop runs during the outline: should it destroy this
     // engine, nothing of it may be touched afterwards.

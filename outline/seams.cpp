@@ -25,8 +25,12 @@ void OutlineHost::msg(std::string_view text) {
 void OutlineHost::Yield() { rt::Yield(); }
 
 std::string OutlineHost::LibraryExport(std::string_view pbl, std::string_view entry, int exportType) {
-    return rt::LibraryExport(pbl, entry, exportType);
+    std::string source = rt::LibraryExport(pbl, entry, exportType);
+    exportError_ = rt::LibraryError();
+    return source;
 }
+
+std::string OutlineHost::ExportError() const { return exportError_; }
 
 void OutlineHost::MessageBox(std::string_view title, std::string_view text) { rt::MessageBox(title, text); }
 

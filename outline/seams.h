@@ -86,6 +86,9 @@ public:
 
     // LibraryExport(library, entry, export type): "" when it fails.
     virtual std::string LibraryExport(std::string_view pbl, std::string_view entry, int exportType);
+    // Why the last export failed (LibraryError()); empty after an export
+    // that worked, also one of an entry whose source is empty.
+    virtual std::string ExportError() const;
 
     // MessageBox(title, text).
     virtual void MessageBox(std::string_view title, std::string_view text);
@@ -96,6 +99,9 @@ public:
 
     // A new, empty datastore; nullptr when the report engine cannot make one.
     virtual std::unique_ptr<OutlineStore> CreateDatastore();
+
+private:
+    std::string exportError_;
 };
 
 // The host that engines use unless they are given another.

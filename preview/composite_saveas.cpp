@@ -21,8 +21,10 @@ namespace vx {
 void m_preview::mf_savecomposite() {
     if (!i_dw) return;
     std::string ls_path, ls_file;
+    // The command asks about an existing file itself, with Append among
+    // the answers, so the dialog asks nothing.
     if (rt::GetFileSaveName("Save to File", ls_path, ls_file, "txt",
-                           "Text Files (*.TXT),*.TXT, Doc Files (*.DOC), *.DOC") != 1)
+                           "Text Files (*.TXT),*.TXT, Doc Files (*.DOC), *.DOC", rt::OverwritePrompt::None) != 1)
         return;
     int li_file = -1;
     if (rt::FileExists(ls_path)) {

@@ -9,6 +9,9 @@ packages=(
   unixodbc-dev odbcinst libsqliteodbc odbc-postgresql postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 xvfb xauth poppler-utils enscript ghostscript
+  # Chinese and Korean glyphs, which the Liberation fonts lack: font
+  # fallback finds them for descriptions and scripts in GBK or CP949.
+  fonts-wqy-microhei fonts-nanum
 )
 
 missing=()

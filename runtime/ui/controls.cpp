@@ -13,9 +13,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 namespace rt {
 
@@ -71,6 +74,22 @@ long Control::fire(std::string_view event, EventArgs args) {
 
 // --- static text, edits ----------------------------------------------------
 
+namespace {
+
+// "P&rint:" marks R; "&&" is an ampersand shown as it stands.
+bool hasMnemonic(const QString &text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == '&') {
+            if (text[i + 1] != '&') return true;
+            ++i;
+        }
+    return false;
+}
+
+bool takesFocus(const Control *c) { return c->widget() && (c->widget()->focusPolicy() & Qt::TabFocus); }
+
+} // namespace
+
 StaticText::StaticText(Window *parent, std::string name, std::string_view text)
     : Control(parent, std::move(name), new QLabel) {
     setText(text);
@@ -80,6 +99,19 @@ std::string StaticText::Text() const { return fromQString(label()->text()); }
 void StaticText::setText(std::string_view text) {
     label()->setTextFormat(Qt::PlainText);
     label()->setText(toQString(text));
+    // The mnemonic leads to the first control after the label that takes
+    // the focus; one made later is found when it is made (leadTo).
+    label()->setBuddy(nullptr);
+    if (!hasMnemonic(label()->text()) || !GetParent()) return;
+    const auto &all = GetParent()->controls();
+    auto it = std::find(all.begin(), all.end(), this);
+    if (it == all.end()) return;
+    auto next = std::find_if(it + 1, all.end(), takesFocus);
+    if (next != all.end()) label()->setBuddy((*next)->widget());
+}
+
+void StaticText::leadTo(const Control *next) {
+    if (!label()->buddy() && hasMnemonic(label()->text()) && takesFocus(next)) label()->setBuddy(next->widget());
 }
 
 SingleLineEdit::SingleLineEdit(Window *parent, std::string name) : Control(parent, std::move(name), new QLineEdit) {}
@@ -195,9 +227,40 @@ void Picture::fit() {
 
 // --- list box --------------------------------------------------------------
 
-ListBox::ListBox(Window *parent, std::string name) : Control(parent, std::move(name), new QListWidget) {
+namespace {
+
+// The right button only asks for the pop-up menu: it neither selects nor
+// makes current the item under the pointer, so a dismissed pop-up leaves
+// the list as it was.
+class ListWidget : public QListWidget {
+protected:
+    void mousePressEvent(QMouseEvent *e) override {
+        if (!rightOnly(e)) QListWidget::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent *e) override {
+        if (!rightOnly(e)) QListWidget::mouseReleaseEvent(e);
+    }
+    void mouseDoubleClickEvent(QMouseEvent *e) override {
+        if (!rightOnly(e)) QListWidget::mouseDoubleClickEvent(e);
+    }
+    void mouseMoveEvent(QMouseEvent *e) override {
+        if (!rightOnly(e)) QListWidget::mouseMoveEvent(e);
+    }
+
+private:
+    static bool rightOnly(QMouseEvent *e) {
+        Qt::MouseButtons buttons = e->buttons() | e->button();
+        return buttons == Qt::RightButton;
+    }
+};
+
+} // namespace
+
+// Items are measured one by one, not as uniform sizes, so that the
+// horizontal scroll bar reaches the end of the widest.
+ListBox::ListBox(Window *parent, std::string name) : Control(parent, std::move(name), new ListWidget) {
     list()->setContextMenuPolicy(Qt::CustomContextMenu);
-    list()->setUniformItemSizes(true);
+    setHScrollBar(false);
     applySelectionMode();
     QObject::connect(list(), &QListWidget::itemSelectionChanged, this, [this] {
         if (programmatic_) return;
@@ -237,6 +300,11 @@ void ListBox::setMultiSelect(bool on) {
 void ListBox::setExtendedSelect(bool on) {
     extended_ = on;
     applySelectionMode();
+}
+
+void ListBox::setHScrollBar(bool on) {
+    hScrollBar_ = on;
+    list()->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 void ListBox::setSorted(bool on) {

@@ -65,6 +65,8 @@ private:
     QPointer<QWidget> widget_;
 };
 
+// "&" in the text marks a mnemonic: Alt and the letter move the focus to
+// the first control after the label (in creation order) that takes it.
 class StaticText : public Control {
     Q_OBJECT
 public:
@@ -72,6 +74,9 @@ public:
     std::string Text() const;
     void setText(std::string_view text);
     QLabel *label() const;
+    // A control made after the label: the mnemonic leads there when it
+    // leads nowhere yet and the control takes the focus.
+    void leadTo(const Control *next);
 };
 
 class SingleLineEdit : public Control {
@@ -196,6 +201,10 @@ public:
     void setExtendedSelect(bool on);
     bool Sorted() const { return sorted_; }
     void setSorted(bool on);
+    // A horizontal scroll bar, shown when an item is wider than the list;
+    // off at first, as the platform's list boxes have it.
+    bool HScrollBar() const { return hScrollBar_; }
+    void setHScrollBar(bool on);
 
     QListWidget *list() const;
 
@@ -208,6 +217,7 @@ private:
     bool multi_ = false;
     bool extended_ = false;
     bool sorted_ = false;
+    bool hScrollBar_ = false;
 };
 
 // A list box whose items show pictures from its picture table.

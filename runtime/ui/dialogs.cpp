@@ -7,7 +7,6 @@
 #include "runtime/ui/window.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -94,14 +93,14 @@ bool UiScript::messageAnswer(std::string_view title, std::string_view text, int 
 }
 
 bool UiScript::fileAnswer(std::string_view kind, std::string_view title, std::string_view filter,
-                          std::optional<std::string> &path) {
+                          bool asksOverwrite, std::optional<std::string> &path) {
     path.reset();
     if (auto *s = g_script) {
         if (!s->files_.empty()) {
             path = s->files_.front();
             s->files_.erase(s->files_.begin());
         }
-        s->records_.push_back({std::string(kind), std::string(title), std::string(filter), path ? 1 : 0});
+        s->records_.push_back({std::string(kind), std::string(title), std::string(filter), path ? 1 : 0, asksOverwrite});
         return true;
     }
     if (interactive()) return false;
@@ -187,7 +186,7 @@ int MessageBox(std::string_view title, std::string_view text, Icon icon, Buttons
     if (UiScript::messageAnswer(title, text, defaultButton, answer))
         return std::clamp(answer, 1, static_cast<int>(set.size()));
 
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(dialogParent());
     box.setWindowTitle(toQString(title));
     box.setText(toQString(text));
     switch (icon) {
@@ -235,9 +234,10 @@ QStringList qtFilters(std::string_view filter) {
 }
 
 int fileDialog(bool save, std::string_view title, std::string &path, std::string &file, std::string_view extension,
-               std::string_view filter) {
+               std::string_view filter, OverwritePrompt prompt) {
     std::optional<std::string> chosen;
-    if (UiScript::fileAnswer(save ? "filesave" : "fileopen", title, filter, chosen)) {
+    const bool asksOverwrite = save && prompt == OverwritePrompt::Ask;
+    if (UiScript::fileAnswer(save ? "filesave" : "fileopen", title, filter, asksOverwrite, chosen)) {
         if (!chosen) return 0;
         std::string p = *chosen;
         auto slash = p.find_last_of("/\\");
@@ -250,9 +250,10 @@ int fileDialog(bool save, std::string_view title, std::string &path, std::string
         file = name;
         return 1;
     }
-    QFileDialog dialog(QApplication::activeWindow(), toQString(title));
+    QFileDialog dialog(dialogParent(), toQString(title));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !asksOverwrite);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!extension.empty()) dialog.setDefaultSuffix(toQString(extension));
@@ -271,12 +272,12 @@ int fileDialog(bool save, std::string_view title, std::string &path, std::string
 
 int GetFileOpenName(std::string_view title, std::string &path, std::string &file, std::string_view extension,
                     std::string_view filter) {
-    return fileDialog(false, title, path, file, extension, filter);
+    return fileDialog(false, title, path, file, extension, filter, OverwritePrompt::None);
 }
 
 int GetFileSaveName(std::string_view title, std::string &path, std::string &file, std::string_view extension,
-                    std::string_view filter) {
-    return fileDialog(true, title, path, file, extension, filter);
+                    std::string_view filter, OverwritePrompt prompt) {
+    return fileDialog(true, title, path, file, extension, filter, prompt);
 }
 
 int PrintSetup() {
@@ -286,7 +287,7 @@ int PrintSetup() {
         MessageBox("Printer Setup", "No printer is installed.", Icon::Exclamation);
         return -1;
     }
-    QPrintDialog dialog(&systemPrinter(), QApplication::activeWindow());
+    QPrintDialog dialog(&systemPrinter(), dialogParent());
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
     SetPointer(Pointer::Arrow);
     return dialog.exec() == QDialog::Accepted ? 1 : -1;

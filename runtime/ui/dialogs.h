@@ -35,8 +35,12 @@ int MessageBox(std::string_view title, std::string_view text, Icon icon = Icon::
 // a file was chosen, 0 when cancelled, -1 on an error.
 int GetFileOpenName(std::string_view title, std::string &path, std::string &file,
                     std::string_view extension = {}, std::string_view filter = {});
+// Whether the save dialog asks before a chosen file that exists is replaced;
+// a caller that asks its own question (replace or append) says None.
+enum class OverwritePrompt { Ask, None };
 int GetFileSaveName(std::string_view title, std::string &path, std::string &file,
-                    std::string_view extension = {}, std::string_view filter = {});
+                    std::string_view extension = {}, std::string_view filter = {},
+                    OverwritePrompt prompt = OverwritePrompt::Ask);
 
 // The printer set-up dialog for the printer the system prints on. 1 when
 // confirmed, -1 when cancelled or there is no printer.
@@ -49,6 +53,7 @@ public:
         std::string title; // title, window class, pop-up item, help file
         std::string text;  // text, filter, chosen item, help keyword
         int answer = 0;
+        bool asksOverwrite = false; // a save dialog that asks before replacing a file
     };
 
     UiScript();
@@ -89,7 +94,7 @@ public:
     // Each answers false when no script applies (a real dialog is shown).
     static bool messageAnswer(std::string_view title, std::string_view text, int defaultButton, int &answer);
     static bool fileAnswer(std::string_view kind, std::string_view title, std::string_view filter,
-                           std::optional<std::string> &path);
+                           bool asksOverwrite, std::optional<std::string> &path);
     static bool windowAction(Window &w, std::function<void(Window &)> &action);
     static bool popupAnswer(MenuItem *item, std::string &choice);
     static bool printSetupResult(int &rc);

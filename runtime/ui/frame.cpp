@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -58,6 +60,19 @@ private:
     std::function<void()> moved_;
 };
 
+// Runs a function whenever the watched widget changes size.
+class ResizeHook : public QObject {
+public:
+    ResizeHook(QObject *parent, std::function<void()> resized) : QObject(parent), resized_(std::move(resized)) {}
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::Resize) resized_();
+        return false;
+    }
+
+private:
+    std::function<void()> resized_;
+};
+
 Qt::ToolBarArea areaOf(ToolbarAlignment a) {
     switch (a) {
     case ToolbarAlignment::AlignAtLeft: return Qt::LeftToolBarArea;
@@ -74,6 +89,9 @@ MdiFrame::MdiFrame(std::string className) : Window(std::move(className), WindowT
     mdi_ = new QMdiArea;
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Closing a sheet brings back the one the user came from.
+    mdi_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    mdi_->viewport()->installEventFilter(new ResizeHook(mdi_, [this] { keepSheetsInside(); }));
     main_->setCentralWidget(mdi_);
     // The window's own surface is unused: sheets live in the client area.
     surface()->setParent(main_);
@@ -84,19 +102,20 @@ MdiFrame::MdiFrame(std::string className) : Window(std::move(className), WindowT
     main_->statusBar()->addWidget(status_, 1);
     main_->statusBar()->setSizeGripEnabled(true);
 
-    auto makeBar = [this](const char *name) {
+    auto makeBar = [this](const char *name, QObject *&watcher) {
         auto *bar = new QToolBar(main_);
         bar->setObjectName(name);
         bar->setIconSize(QSize(24, 24));
         bar->setMovable(true);
         bar->setContextMenuPolicy(Qt::PreventContextMenu);
         connect(bar, &QToolBar::topLevelChanged, this, [this, bar] { QTimer::singleShot(0, this, [this, bar] { barMoved(bar); }); });
-        bar->installEventFilter(new BarWatcher(bar, [this, bar] { barMoved(bar); }));
+        watcher = new BarWatcher(bar, [this, bar] { barMoved(bar); });
+        bar->installEventFilter(watcher);
         main_->addToolBar(Qt::TopToolBarArea, bar);
         return bar;
     };
-    frameBar_ = makeBar("framebar");
-    sheetBar_ = makeBar("sheetbar");
+    frameBar_ = makeBar("framebar", frameWatcher_);
+    sheetBar_ = makeBar("sheetbar", sheetWatcher_);
     sheetBar_->hide();
     main_->setContextMenuPolicy(Qt::PreventContextMenu);
 
@@ -195,10 +214,51 @@ void MdiFrame::activated(Window *sheet) {
 
 void MdiFrame::sheetClosed(Window *sheet) {
     std::erase_if(sheets_, [&](const Sheet &s) { return !s.window || s.window == sheet; });
+    // The most recently active of the others, before the client area
+    // activates one of its own choosing.
+    QPointer<Window> next = GetActiveSheet();
     if (auto *sub = qobject_cast<QMdiSubWindow *>(sheet->host()); sub && sub->mdiArea() == mdi_)
         mdi_->removeSubWindow(sub);
-    if (Window *next = GetActiveSheet()) mdi_->setActiveSubWindow(static_cast<QMdiSubWindow *>(next->host()));
+    if (next) mdi_->setActiveSubWindow(static_cast<QMdiSubWindow *>(next->host()));
     refreshBars();
+}
+
+void MdiFrame::cascade(std::vector<QMdiSubWindow *> subs, const QRect &area) {
+    if (subs.empty()) return;
+    // The active sheet goes last, on top of the others.
+    if (Window *active = GetActiveSheet()) {
+        auto it = std::find(subs.begin(), subs.end(), active->host());
+        if (it != subs.end()) std::rotate(it, it + 1, subs.end());
+    }
+    // Each sheet steps one title bar down and right of the one before; the
+    // steps take at most a third of the area and start again from the top
+    // after that, and every sheet is as large as the last step leaves room for.
+    QStyleOptionTitleBar bar;
+    bar.initFrom(subs.front());
+    const int step = std::max(16, subs.front()->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, subs.front()));
+    const int n = static_cast<int>(subs.size());
+    const int places = std::clamp(std::min(area.width(), area.height()) / 3 / step, 1, n);
+    const QSize size(area.width() - (places - 1) * step, area.height() - (places - 1) * step);
+    for (int i = 0; i < n; ++i) {
+        subs[i]->showNormal();
+        subs[i]->setGeometry(QRect(area.topLeft() + QPoint(1, 1) * step * (i % places), size));
+        subs[i]->raise();
+    }
+}
+
+void MdiFrame::keepSheetsInside() {
+    const QRect area = mdi_->viewport()->rect();
+    if (area.isEmpty()) return;
+    for (auto *sub : mdi_->subWindowList()) {
+        if (!sub->isVisible() || sub->isMaximized()) continue;
+        QRect g = sub->geometry();
+        if (!sub->isMinimized()) g.setSize(g.size().boundedTo(area.size()).expandedTo(sub->minimumSize()));
+        if (g.right() > area.right()) g.moveRight(area.right());
+        if (g.bottom() > area.bottom()) g.moveBottom(area.bottom());
+        if (g.left() < area.left()) g.moveLeft(area.left());
+        if (g.top() < area.top()) g.moveTop(area.top());
+        if (g != sub->geometry()) sub->setGeometry(g);
+    }
 }
 
 int MdiFrame::ArrangeSheets(ArrangeTypes how) {
@@ -210,7 +270,7 @@ int MdiFrame::ArrangeSheets(ArrangeTypes how) {
     QRect area = mdi_->viewport()->rect();
     int n = static_cast<int>(normal.size());
     switch (how) {
-    case ArrangeTypes::Cascade: mdi_->cascadeSubWindows(); break;
+    case ArrangeTypes::Cascade: cascade(normal, area); break;
     case ArrangeTypes::Layer:
         for (auto *sub : normal) {
             sub->showNormal();
@@ -248,8 +308,9 @@ void MdiFrame::fillBar(QToolBar *bar, Menu *menu) {
         if (QAction *space = item->toolbarSpaceAction()) bar->addAction(space);
         bar->addAction(item->toolbarAction());
     }
+    QObject *watcher = bar == frameBar_ ? frameWatcher_ : sheetWatcher_;
     for (QAction *a : bar->actions())
-        if (QWidget *button = bar->widgetForAction(a)) button->installEventFilter(bar->findChild<BarWatcher *>());
+        if (QWidget *button = bar->widgetForAction(a)) button->installEventFilter(watcher);
 }
 
 void MdiFrame::placeBar(QToolBar *bar, const Window *owner) {

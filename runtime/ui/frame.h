@@ -14,6 +14,8 @@ class QLabel;
 class QMenu;
 class QMainWindow;
 class QMdiArea;
+class QMdiSubWindow;
+class QRect;
 class QToolBar;
 
 namespace rt {
@@ -57,6 +59,9 @@ private:
     void showSheet(Window *sheet, ArrangeOpen arrange);
     void sheetClosed(Window *sheet);
     void activated(Window *sheet);
+    void cascade(std::vector<QMdiSubWindow *> subs, const QRect &area);
+    // Moves and shrinks sheets that stick out of a client area grown smaller.
+    void keepSheetsInside();
     void fillBar(QToolBar *bar, Menu *menu);
     void placeBar(QToolBar *bar, const Window *owner);
     void barMoved(QToolBar *bar);
@@ -73,6 +78,9 @@ private:
     QLabel *status_ = nullptr;
     QToolBar *frameBar_ = nullptr;
     QToolBar *sheetBar_ = nullptr;
+    // Each bar's watcher (tips, moves), also set on every button of the bar.
+    QObject *frameWatcher_ = nullptr;
+    QObject *sheetWatcher_ = nullptr;
     std::string microHelp_;
     Menu *shownMenu_ = nullptr;
     QPointer<QMenu> windowListMenu_;

@@ -95,7 +95,11 @@ void MenuItem::applyState() {
 
 void MenuItem::applyToolbar() {
     if (!tbAction_) return;
-    tbAction_->setText(toQString(toolbarLabel()));
+    QString label = toQString(toolbarLabel());
+    tbAction_->setText(label);
+    // A button shows the icon text, which Qt would otherwise derive from the
+    // text without its dots ("SaveAs..." as "SaveAs") and its ampersands.
+    tbAction_->setIconText(QString(label).replace('&', "&&"));
     tbAction_->setToolTip(toQString(toolbarTip()));
     tbAction_->setIcon(stockIcon(tbPicture_));
     tbAction_->setVisible(tbVisible_);

@@ -30,6 +30,20 @@ namespace rt {
 namespace {
 bool g_pointerSet = false;
 Pointer g_pointer = Pointer::Arrow;
+// Yield() runs the message loop inside a script that is still running: the
+// pointer that script set is restored only once it has ended.
+int g_yielding = 0;
+bool g_restoreAfterYield = false;
+
+void restorePointer() {
+    if (g_yielding > 0) {
+        g_restoreAfterYield = true;
+        return;
+    }
+    if (g_pointerSet) QApplication::restoreOverrideCursor();
+    g_pointerSet = false;
+    g_pointer = Pointer::Arrow;
+}
 } // namespace
 
 Pointer SetPointer(Pointer pointer) {
@@ -48,11 +62,7 @@ Pointer SetPointer(Pointer pointer) {
     if (g_pointerSet) {
         QApplication::setOverrideCursor(QCursor(shape));
         // The pointer returns to the arrow once the running script has ended.
-        QTimer::singleShot(0, [] {
-            if (g_pointerSet) QApplication::restoreOverrideCursor();
-            g_pointerSet = false;
-            g_pointer = Pointer::Arrow;
-        });
+        QTimer::singleShot(0, restorePointer);
     }
     return before;
 }
@@ -77,7 +87,18 @@ void Beep(int times) {
 
 bool Yield() {
     if (!QCoreApplication::instance()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    struct Depth {
+        Depth() { ++g_yielding; }
+        ~Depth() { --g_yielding; }
+    };
+    {
+        Depth depth;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    if (g_yielding == 0 && g_restoreAfterYield) {
+        g_restoreAfterYield = false;
+        QTimer::singleShot(0, restorePointer);
+    }
     return true;
 }
 

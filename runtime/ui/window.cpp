@@ -98,14 +98,6 @@ private:
     QPointer<Window> w_;
 };
 
-QWidget *ownerWidget() {
-    if (QWidget *active = QApplication::activeWindow()) return active;
-    auto &list = openWindows();
-    for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if (*it && (*it)->isOpen() && !(*it)->isSheet() && (*it)->host()) return (*it)->host();
-    return nullptr;
-}
-
 Window *ownerWindow() {
     auto &list = openWindows();
     for (auto it = list.rbegin(); it != list.rend(); ++it)
@@ -221,7 +213,11 @@ Control *Window::control(std::string_view name) const {
     return nullptr;
 }
 
-void Window::addControl(Control *c) { controls_.push_back(c); }
+void Window::addControl(Control *c) {
+    for (Control *earlier : controls_)
+        if (auto *label = dynamic_cast<StaticText *>(earlier)) label->leadTo(c);
+    controls_.push_back(c);
+}
 void Window::removeControl(Control *c) { std::erase(controls_, c); }
 
 void Window::setHost(QWidget *host) { host_ = host; }
@@ -238,7 +234,7 @@ void Window::buildHost(WindowType as, MdiFrame *frame) {
     } else {
         owner_ = ownerWindow();
         if (as == WindowType::Response) {
-            auto *d = new Dialog(this, ownerWidget());
+            auto *d = new Dialog(this, dialogParent());
             d->setModal(true);
             d->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
             host = d;
@@ -252,6 +248,19 @@ void Window::buildHost(WindowType as, MdiFrame *frame) {
     }
     host->setWindowTitle(toQString(title_));
     host_ = host;
+}
+
+QWidget *dialogParent() {
+    QWidget *active = QApplication::activeWindow();
+    // A floating toolbar is a tool window of the frame: a dialog centred on
+    // it would sit in a corner of the screen.
+    while (active && active->windowType() == Qt::Tool && active->parentWidget())
+        active = active->parentWidget()->window();
+    if (active) return active;
+    auto &list = openWindows();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (*it && (*it)->isOpen() && !(*it)->isSheet() && (*it)->host()) return (*it)->host();
+    return nullptr;
 }
 
 bool IsValid(const Window *w) { return w && w->isOpen(); }
@@ -363,8 +372,10 @@ void Window::finishClose() {
     closed_ = true;
     std::erase_if(openWindows(), [this](const QPointer<Window> &p) { return !p || p == this; });
     if (modalLoop_) modalLoop_->exit();
-    if (host_) host_->hide();
+    // A sheet leaves the client area first: hidden while still in it, it
+    // would hand the activation to a sheet of the area's choosing.
     if (frame_) frame_->sheetClosed(this);
+    if (host_) host_->hide();
     deleteLater();
     if (!frame_ && !AnyWindowOpen()) QCoreApplication::exit(0);
 }

@@ -131,6 +131,11 @@ private:
     bool redraw_ = true;
 };
 
+// The widget a dialog opens over and is centred on: the active window, but
+// for a floating toolbar the frame it belongs to; without an active window
+// the host of the window opened last.
+QWidget *dialogParent();
+
 // True for a window that is open.
 bool IsValid(const Window *w);
 // True while any window other than a sheet is open.

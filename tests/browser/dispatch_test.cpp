@@ -4,13 +4,17 @@
 #include "browser/w_cancel.h"
 #include "core/function.h"
 #include "outline/seams.h"
+#include "runtime/library/library.h"
 #include "runtime/text/format.h"
 #include "tests/browser/browser_fixture.h"
 #include "tests/outline/fixtures.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QPointer>
 
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -330,4 +334,150 @@ TEST(SingleEntryRun, ThePreviewClosedWhileTheReportIsBuilt) {
     EXPECT_EQ(f.sheet->wf_printreport("details report"), 1);
     settle();
     EXPECT_EQ(f.run.frame()->MicroHelp(), "Completed. (0 seconds used)");
+}
+
+// What the user does on the sheet while the engine yields leaves the run
+// with the rows that were selected when it started.
+TEST(MultiEntryRun, WorksOnTheRowsSelectedWhenItStarts) {
+    struct Case {
+        const char *why;
+        std::function<void(Fixture &)> act;
+    };
+    const Case cases[] = {
+        {"Select All", [](Fixture &f) { f.sheet->TriggerEvent("ue_dw_selectall"); }},
+        {"Unselect All", [](Fixture &f) { f.sheet->TriggerEvent("ue_dw_unselectall"); }},
+        {"other entry types, retrieved again",
+         [](Fixture &f) {
+             f.sheet->plb_obj->SetState(0, false);
+             f.sheet->plb_obj->SetState(4, true);
+             f.sheet->plb_obj->TriggerEvent("selectionchanged");
+         }},
+        {"a click on the second selected row", [](Fixture &f) { press(f.sheet->dw_list, rowOf(f.sheet, "w_4")); }},
+        {"a click on an unselected row", [](Fixture &f) { press(f.sheet->dw_list, rowOf(f.sheet, "w_5")); }},
+    };
+    for (const Case &c : cases) {
+        Fixture f;
+        selectOnly(f.sheet, {"w_2", "w_4"});
+        bool acted = false;
+        f.host.onYield = [&] {
+            if (acted || f.host.exports.size() != 1) return;
+            acted = true;
+            c.act(f);
+        };
+        f.run.script.answer(1);
+        EXPECT_EQ(f.sheet->wf_printreport("outline report"), 1) << c.why;
+        EXPECT_TRUE(acted) << c.why;
+        EXPECT_EQ(printedEntries(f.host), (Strings{"w_2", "w_4"})) << c.why;
+        EXPECT_EQ(f.run.script.recordsOf("messagebox").size(), 1u) << c.why << ": the one question";
+    }
+}
+
+// The window manager's close box on the cancel window asks the Cancel
+// button's question; the window stays while the run goes on.
+TEST(MultiEntryRun, TheCancelWindowsCloseBoxAsksLikeItsButton) {
+    for (int answer : {1, 2}) {
+        Fixture f;
+        selectOnly(f.sheet, {"w_1", "w_2", "w_3"});
+        bool closed = false, stayed = false;
+        f.host.onYield = [&] {
+            if (closed || f.host.exports.size() != 2) return;
+            closed = true;
+            f.run.script.answer(answer);
+            vx::w_cancel *c = f.cancels.last();
+            ASSERT_NE(c, nullptr);
+            c->host()->close();
+            stayed = f.cancels.last() == c && c->isOpen() && c->Visible();
+        };
+        f.run.script.answer(1);
+        EXPECT_EQ(f.sheet->wf_printreport("outline report"), 1);
+        EXPECT_TRUE(closed);
+        EXPECT_TRUE(stayed) << answer;
+        auto boxes = f.run.script.recordsOf("messagebox");
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[1].title, "Vexholmtract");
+        EXPECT_EQ(boxes[1].text, "Are you sure to abort the processing?");
+        const Strings expected = answer == 1 ? Strings{"w_1"} : Strings{"w_1", "w_2", "w_3"};
+        EXPECT_EQ(printedEntries(f.host), expected) << answer;
+        settle();
+        EXPECT_TRUE(f.cancels.opened[0].isNull()) << "the run closes it at its end";
+    }
+}
+
+// A print the printer refuses is reported, and the run ends there.
+TEST(MultiEntryRun, AFailedPrintIsReportedAndEndsTheRun) {
+    struct Case {
+        const char *why;
+        std::string printFile;  // where the scripted printer writes; none: no printer
+        std::string reason;
+    };
+    for (int n = 0; n < 2; ++n) {
+        Fixture f;
+        const Case c = n == 0 ? Case{"no printer", "", "no printer is installed"}
+                              : Case{"a job that cannot be opened", f.run.dir.file("gone/printer.pdf"),
+                                     "the printer cannot be opened"};
+        f.run.script.printTo(c.printFile);
+        selectOnly(f.sheet, {"w_1", "w_2", "w_3"});
+        f.run.script.answer(1);
+        EXPECT_EQ(f.sheet->wf_printreport("outline report"), 1) << c.why;
+        auto boxes = f.run.script.recordsOf("messagebox");
+        ASSERT_EQ(boxes.size(), 2u) << c.why;
+        EXPECT_EQ(boxes[1].title, "Printing failed") << c.why;
+        EXPECT_EQ(boxes[1].text, kLib + " (w_1) was not printed: " + c.reason + ".") << c.why;
+        EXPECT_EQ(f.host.exports.size(), 1u) << c.why << ": no further entry is analysed";
+        settle();
+        EXPECT_TRUE(f.cancels.opened[0].isNull()) << c.why;
+    }
+}
+
+TEST(SingleEntryRun, TheHourglassStaysForTheWholeRun) {
+    Fixture f;
+    f.sheet->dw_list->ScrollToRow(rowOf(f.sheet, "w_2"));
+    int yields = 0, arrows = 0;
+    f.host.onYield = [&] {
+        ++yields;
+        const QCursor *pointer = QApplication::overrideCursor();
+        if (!pointer || pointer->shape() != Qt::WaitCursor) ++arrows;
+    };
+    EXPECT_EQ(f.sheet->wf_printreport("details report"), 1);
+    EXPECT_GT(yields, 2);
+    EXPECT_EQ(arrows, 0) << "of " << yields << " yields";
+    settle();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the arrow once the run has ended";
+}
+
+// An entry listed but not readable when its report runs: the report and
+// the status line say so and why.
+TEST(SingleEntryRun, AnEntryThatCannotBeRead) {
+    struct Case {
+        const char *why;
+        std::function<std::string(Fixture &)> spoil;  // answers the reason the library gives
+    };
+    const Case cases[] = {
+        {"gone from the library",
+         [](Fixture &f) {
+             writeLibrary(f.run.dir, "libs/main.pbl", {{"w_1.srw", vxtest::windowSource(vxtest::Style::V5), ""}});
+             return std::string("entry not found");
+         }},
+        {"its data damaged",
+         [](Fixture &f) {
+             vxtest::PblWriter w;
+             w.bytesPerBlock(100);
+             w.addSource("w_3.srw", vxtest::windowSource(vxtest::Style::V5), "window 3");
+             std::string bytes = w.build();
+             const std::uint32_t block = w.layout().entries.at("w_3.srw").blocks.at(1);
+             bytes[block] = 'd';
+             f.run.dir.write("libs/main.pbl", bytes);
+             return "library damaged at offset " + std::to_string(block);
+         }},
+    };
+    for (const Case &c : cases) {
+        Fixture f;
+        f.sheet->dw_list->ScrollToRow(rowOf(f.sheet, "w_3"));
+        const std::string reason = c.spoil(f);
+        rt::forgetLibraries();
+        EXPECT_EQ(f.sheet->wf_printreport("details report"), 1) << c.why;
+        ASSERT_EQ(f.run.previews.size(), 1u) << c.why;
+        EXPECT_EQ(f.run.report(0).Describe("entry_name.text"), "[Window] w_3 could not be read: " + reason) << c.why;
+        EXPECT_EQ(f.run.frame()->MicroHelp(), "Could not read " + kLib + "(w_3): " + reason) << c.why;
+    }
 }

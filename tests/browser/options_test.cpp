@@ -311,6 +311,16 @@ TEST(DefaultReports, ShipAsValidUserReports) {
     ASSERT_GE(reports, 3);
     EXPECT_TRUE(run.script.recordsOf("messagebox").empty());
     vx::w_outline *sheet = run.open("w_library", "c:\\libs\\main.pbl");
+    // The first three are on the Library menu from the first start on.
+    for (int n = 1; n <= 3; ++n) {
+        rt::MenuItem *item = sheet->MenuID()->item("ms_udf" + std::to_string(n));
+        const std::string title = rt::ProfileString(run.app().sys_ini, vx::user_report_section(n), "Title", "");
+        ASSERT_TRUE(item->Enabled()) << n;
+        EXPECT_EQ(item->Text(), "&" + std::to_string(n) + ". " + title);
+        sheet->TriggerEvent("ue_userreport" + std::to_string(n));
+        EXPECT_EQ(run.previews.back()->dw_report->Describe("report_name.text"),
+                  title + " of c:\\libs\\main.pbl(w_main)");
+    }
     for (int n = 1; n <= reports; ++n) {
         EXPECT_EQ(sheet->wf_printreport(vx::user_report_section(n)), 1);
         rt::DataWindow &report = *run.previews.back()->dw_report;

@@ -116,15 +116,65 @@ TEST(LibrarySheet, ListsEveryEntryAtOnceSortedByTypeAndName) {
     EXPECT_EQ(run.frame()->MicroHelp(), "0 rows retrieved.");
 }
 
-TEST(LibrarySheet, AMissingLibraryGivesAnEmptyList) {
+TEST(LibrarySheet, OpenLibraryLeavesTheRowCountInTheStatusLine) {
     Program run;
+    writeLibrary(run.dir, "libs/sales.pbl", everyType("e"));
     run.start();
-    vx::w_outline *sheet = run.open("w_library", "c:\\nowhere\\gone.pbl");
+    run.script.chooseFile("C:\\LIBS\\SALES.PBL");
+    run.frame()->MenuID()->item("mm_library")->click();
+    ASSERT_NE(run.active(), nullptr);
+    EXPECT_EQ(run.active()->Title(), "Library - C:\\LIBS\\SALES.PBL");
+    EXPECT_EQ(run.frame()->MicroHelp(), "11 rows retrieved.");
+}
+
+// A library that cannot be read lists nothing; the status line names it
+// and the reason, without a message box.
+TEST(LibrarySheet, AnUnreadableLibraryIsNamedInTheStatusLine) {
+    struct Case {
+        const char *file;
+        std::string bytes;  // none: no such file
+        std::string reason;
+    };
+    const std::string valid = vxtest::PblWriter().addSource("w_a.srw", "w").build();
+    const Case cases[] = {
+        {"gone.pbl", "", "library not found"},
+        {"notes.pbl", "[Application]\r\nsales=c:\\sales.pbl\r\n", "not a PowerBuilder library"},
+        {"later.pbl", vxtest::PblWriter().unicodeHeader().addSource("w_a.srw", "w").build(),
+         "library format not supported"},
+        {"cut.pbl", valid.substr(0, 600), "library damaged at offset 1024"},
+    };
+    for (const Case &c : cases) {
+        Program run;
+        if (!c.bytes.empty()) run.dir.write(std::string("libs/") + c.file, c.bytes);
+        run.start();
+        const std::string path = std::string("c:\\libs\\") + c.file;
+        vx::w_outline *sheet = run.open("w_library", path);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->Title(), "Library - " + path);
+        sheet->TriggerEvent("ue_retrieve");
+        EXPECT_EQ(sheet->dw_list->RowCount(), 0) << c.file;
+        EXPECT_EQ(run.frame()->MicroHelp(), "0 rows retrieved. Could not read " + path + ": " + c.reason) << c.file;
+        EXPECT_TRUE(run.script.recordsOf("messagebox").empty()) << c.file;
+    }
+}
+
+// The other libraries are still listed; the first that failed is named,
+// and how many more did.
+TEST(DirectorySheet, UnreadableLibrariesBesideReadableOnes) {
+    Program run;
+    writeLibrary(run.dir, "work/good.pbl", {{"w_a.srw", "w", ""}, {"w_b.srw", "w", ""}});
+    run.dir.write("work/bad.pbl", "not a library");
+    run.dir.write("work/worse.pbl", "");
+    run.start();
+    vx::w_outline *sheet = run.open("w_directory", "c:\\work\\");
     ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(sheet->Title(), "Library - c:\\nowhere\\gone.pbl");
-    EXPECT_EQ(sheet->dw_list->RowCount(), 0);
-    sheet->TriggerEvent("ue_retrieve");
-    EXPECT_EQ(run.frame()->MicroHelp(), "0 rows retrieved.");
+    choose(sheet->plb_obj, {4, 10});
+    EXPECT_EQ(entryRows(sheet), (Strings{"w_a\t10\tgood.pbl\tc:\\work\\good.pbl", "w_b\t10\tgood.pbl\tc:\\work\\good.pbl"}));
+    EXPECT_EQ(run.frame()->MicroHelp(),
+              "2 rows retrieved. Could not read c:\\work\\bad.pbl: not a PowerBuilder library (and 1 more)");
+    // Once the unreadable ones are left out, the count stands alone.
+    choose(sheet->lb_pbl, {2});
+    EXPECT_EQ(run.frame()->MicroHelp(), "2 rows retrieved.");
     EXPECT_TRUE(run.script.recordsOf("messagebox").empty());
 }
 

@@ -143,3 +143,26 @@ TEST(OutlineDriver, AnEngineDestroyedDuringARunStopsIt) {
         EXPECT_EQ(host.yields, 3) << type;
     }
 }
+
+// An export that fails names the entry and the library's reason in the
+// header; an empty source that was read says nothing of the kind.
+TEST(OutlineDriver, AnEntryThatCannotBeReadSaysWhy) {
+    struct Case {
+        int type;
+        const char *entry, *prefix;
+    };
+    for (const Case &c : {Case{1, "app", "[Application] "}, Case{2, "d_list", "[DataWindow] "},
+                          Case{4, "m_main", "[Menu] "}, Case{9, "u_tab", "[UserObject] "},
+                          Case{10, "w_main", "[Window] "}}) {
+        OutlineRun run;
+        run.host.exportError = "library damaged at offset 1536";
+        run.outline(c.type, c.entry, "");
+        EXPECT_EQ(run.engine.is_readerror, "library damaged at offset 1536") << c.entry;
+        EXPECT_EQ(run.dw.texts["entry_name"],
+                  std::string(c.prefix) + c.entry + " could not be read: library damaged at offset 1536");
+
+        run.host.exportError.clear();
+        run.outline(c.type, c.entry, "");
+        EXPECT_EQ(run.engine.is_readerror, "") << c.entry << ": the next report starts afresh";
+    }
+}

@@ -163,7 +163,8 @@ TEST(EngineOutline, FromALibraryFile) {
 
     EXPECT_EQ(engine.of_outline("outline report", dw, dir.file("app.pbl"), "w_gone", 10, std::nullopt, ""), 1);
     EXPECT_EQ(dw.Describe("size.text"), "Size (*.srw): 0") << "a failed export gives the header alone";
-    EXPECT_EQ(dw.Describe("entry_name.text"), "Entry Name");
+    EXPECT_EQ(dw.Describe("entry_name.text"), "[Window] w_gone could not be read: entry not found")
+        << "and names the reason";
 }
 
 TEST(EngineOutline, APreviewClosedDuringARun) {

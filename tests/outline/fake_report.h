@@ -106,6 +106,7 @@ public:
     void msg(std::string_view text) override { messages.emplace_back(text); }
     void Yield() override;
     std::string LibraryExport(std::string_view pbl, std::string_view entry, int exportType) override;
+    std::string ExportError() const override { return exportError; }
     void MessageBox(std::string_view title, std::string_view text) override;
     bool sqlca_isconnected() override { return connected; }
     void sqlca_connect(std::string_view file, std::string_view section) override;
@@ -116,6 +117,7 @@ public:
     std::string pbIni = "c:\\pb5\\pb.ini";
     bool cancel = false;
     std::string source;                 // what every export answers
+    std::string exportError;            // and why, when it answers ""
     std::vector<std::string> exports;   // "pbl|entry|type"
     std::vector<std::string> messages;  // status texts
     std::vector<std::string> boxes;     // "title|text"

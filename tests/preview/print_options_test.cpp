@@ -3,6 +3,8 @@
 #include "preview/w_dw_print_options.h"
 #include "tests/preview/preview_fixture.h"
 
+#include <QLabel>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -121,7 +123,7 @@ TEST(PrintOptions, PageFieldFollowsTheRadioButtons) {
     EXPECT_EQ(dw->Describe("datawindow.print.copies datawindow.print.collate"), "1\nyes");
 }
 
-TEST(PrintOptions, ControlsTakeTheFocusInTheirTabOrder) {
+TEST(PrintOptions, ControlsTakeTheFocusInTheirTabOrderOrByTheirLabels) {
     Preview p;
     rt::DataWindowControl *dw = p.app().previewreport("x");
     std::vector<std::string> order;
@@ -138,6 +140,7 @@ TEST(PrintOptions, ControlsTakeTheFocusInTheirTabOrder) {
             if (auto it = names.find(at); it != names.end() && at->focusPolicy() & Qt::TabFocus) order.push_back(it->second);
             at = at->nextInFocusChain();
         } while (at != d.em_copies->widget());
+        EXPECT_EQ(d.st_4->label()->buddy(), d.ddlb_range->widget()) << "Alt+R reaches the print choice";
         d.cb_cancel->click();
     });
     rt::Window *w = nullptr;

@@ -36,6 +36,7 @@ TEST(CompositeSaveAs, WritesEachNestedReportWithRowsToANewOrExistingFile) {
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_EQ(saves[0].title, "Save to File");
     EXPECT_EQ(saves[0].text, "Text Files (*.TXT),*.TXT, Doc Files (*.DOC), *.DOC");
+    EXPECT_FALSE(saves[0].asksOverwrite) << "the command asks its own question, with Append among the answers";
 
     // The file exists: Yes replaces, No appends, Cancel leaves it.
     dir.write("report.txt", "old text");
@@ -75,6 +76,7 @@ TEST(CompositeSaveAs, PlainLayoutUsesTheEnginesOwnSaveAs) {
     auto saves = p.script.recordsOf("filesave");
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_EQ(saves[0].title, "Save Rows As");
+    EXPECT_TRUE(saves[0].asksOverwrite) << "the engine writes over a chosen file: the dialog asks first";
 }
 
 } // namespace

@@ -30,6 +30,9 @@ bool isDynamic(const ReportObject &o, std::string_view prop) {
     return v && v->find('\t') != std::string::npos;
 }
 
+// background.mode: 0 opaque, 1 transparent; 2 is filled as well.
+bool opaque(long mode) { return mode == 0 || mode == 2; }
+
 // The default part of a property, or `fallback` when it is missing.
 std::string fixedValue(const ReportObject &o, std::string_view prop, std::string_view fallback = {}) {
     const std::string *v = o.props.find(prop);
@@ -127,7 +130,7 @@ ObjectStyle styleOf(const ReportObject &o, const Units &units) {
     s.alignment = static_cast<int>(propertyNumber(fixedValue(o, "alignment", "0"), 0));
     s.color = pbColour(fixedValue(o, "color", "0"), 0);
     long mode = propertyNumber(fixedValue(o, "background.mode", "1"), 1);
-    if (mode == 2 && s.kind != K::Line && s.kind != K::Rectangle && s.kind != K::RoundRectangle &&
+    if (opaque(mode) && s.kind != K::Line && s.kind != K::Rectangle && s.kind != K::RoundRectangle &&
         s.kind != K::Ellipse)
         s.background = pbColour(fixedValue(o, "background.color", "536870912"), 536870912);
     s.border = static_cast<int>(propertyNumber(fixedValue(o, "border", "0"), 0));
@@ -182,8 +185,8 @@ Resolved resolve(DataWindow &dw, const ObjectStyle &s, long row, const Units &un
     if (s.dynamicColor) r.color = pbColour(dw.propertyValue(o, "color", row), 0);
     if (s.dynamicBackground) {
         long mode = propertyNumber(dw.propertyValue(o, "background.mode", row), 1);
-        r.background = mode == 2 ? pbColour(dw.propertyValue(o, "background.color", row), 536870912)
-                                 : Colour{QColor(Qt::transparent), true};
+        r.background = opaque(mode) ? pbColour(dw.propertyValue(o, "background.color", row), 536870912)
+                                    : Colour{QColor(Qt::transparent), true};
     }
     if (s.dynamicBorder) r.border = static_cast<int>(propertyNumber(dw.propertyValue(o, "border", row), 0));
     if (s.dynamicAlignment) r.alignment = static_cast<int>(propertyNumber(dw.propertyValue(o, "alignment", row), 0));

@@ -6,8 +6,9 @@
 #include "runtime/text/codepage.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/system.h"
+#include "runtime/ui/window.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -78,7 +79,7 @@ int Print(DataWindow &dw, bool cancelDialog) {
     std::unique_ptr<QProgressDialog> progress;
     if (cancelDialog && interactive()) {
         progress = std::make_unique<QProgressDialog>(QStringLiteral("Printing..."), QStringLiteral("Cancel"), 0,
-                                                     static_cast<int>(pages.size()), QApplication::activeWindow());
+                                                     static_cast<int>(pages.size()), dialogParent());
         progress->setWindowTitle(QStringLiteral("Print"));
         progress->setWindowModality(Qt::ApplicationModal);
         progress->setMinimumDuration(0);

@@ -250,4 +250,29 @@ bool PgServer::createDatabase(std::string_view name, std::string *error) const {
     return execute("CREATE DATABASE \"" + std::string(name) + "\";", "postgres", error);
 }
 
+bool PgServer::requirePassword(std::string_view role, std::string *error) const {
+    if (!running_ || role.find('"') != std::string_view::npos) {
+        if (error) *error = running_ ? "a role name with a double quote" : skipReason_;
+        return false;
+    }
+    // The first matching line of pg_hba.conf decides; the file keeps its owner.
+    const std::string hba = dir_ + "/data/pg_hba.conf";
+    const std::string rules = readAll(hba);
+    std::ofstream(hba, std::ios::binary | std::ios::trunc)
+        << "local all \"" << role << "\" scram-sha-256\n" << rules;
+    if (!execute("SELECT pg_reload_conf();", "postgres", error)) return false;
+    // The server reads the file again a moment later: until a login without
+    // the password is refused.
+    const std::string log = dir_ + "/hba.log";
+    for (int i = 0; i < 100; ++i) {
+        if (run({bindir_ + "/psql", "-X", "-q", "-w", "-h", dir_, "-p", std::to_string(port_), "-U", std::string(role),
+                 "-d", "postgres", "-c", "SELECT 1"},
+                log, RunAs{}, dir_) != 0)
+            return true;
+        ::usleep(50000);
+    }
+    if (error) *error = "the server still lets " + std::string(role) + " in without a password";
+    return false;
+}
+
 } // namespace vxtest

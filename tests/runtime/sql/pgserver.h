@@ -36,6 +36,9 @@ public:
     // false with psql's messages in `error` on failure.
     bool execute(std::string_view sql, std::string_view database = "postgres", std::string *error = nullptr) const;
     bool createDatabase(std::string_view name, std::string *error = nullptr) const;
+    // From now on the role logs in only with its password (all others still
+    // without one); the role's name must not hold a double quote.
+    bool requirePassword(std::string_view role, std::string *error = nullptr) const;
 
     const std::string &socketDir() const { return dir_; }
     int port() const { return port_; }

@@ -3,7 +3,12 @@
 #include "tests/runtime/ui/ui_fixture.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +50,86 @@ TEST(ListBox, StateOfAllItemsAndSelectionEvents) {
     lb.Reset();
     EXPECT_EQ(lb.TotalItems(), 0);
     EXPECT_EQ(lb.SelectedIndex(), -1);
+}
+
+TEST(ListBox, RightButtonOpensThePopUpAndChangesNoSelection) {
+    // In every selection mode a right click on an unselected item leaves the
+    // selection as it was: the pop-up is what the click is for, and it may
+    // well be dismissed.
+    struct Case {
+        bool multi, extended;
+    } cases[] = {{true, true}, {true, false}, {false, false}};
+    for (auto c : cases) {
+        rt::Window w("w_host");
+        rt::ListBox lb(&w, "lb_pbl");
+        lb.setMultiSelect(c.multi);
+        lb.setExtendedSelect(c.extended);
+        for (const char *t : {"a", "b", "c"}) lb.AddItem(t);
+        lb.SetState(1, true);
+        int changes = 0, popups = 0;
+        lb.on("selectionchanged", [&] { ++changes; });
+        lb.on("rbuttondown", [&] { ++popups; });
+        QWidget *viewport = lb.list()->viewport();
+        lb.list()->resize(200, 200);
+        QPoint at = lb.list()->visualItemRect(lb.list()->item(1)).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, at, viewport->mapToGlobal(at), Qt::RightButton,
+                          type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(viewport, &e);
+        }
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QCoreApplication::sendEvent(viewport, &menu);
+        EXPECT_EQ(popups, 1) << c.multi << c.extended;
+        EXPECT_EQ(changes, 0) << c.multi << c.extended;
+        EXPECT_EQ(lb.State(1), 1) << c.multi << c.extended;
+        EXPECT_EQ(lb.State(2), 0) << c.multi << c.extended;
+    }
+}
+
+TEST(ListBox, TheHorizontalScrollBarReachesTheWidestItem) {
+    rt::Window w("w_host");
+    rt::ListBox lb(&w, "lb_table");
+    EXPECT_EQ(lb.list()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff) << "only a list that asks has one";
+    lb.setHScrollBar(true);
+    lb.AddItem("dba.a");
+    lb.AddItem("dba.a_table_whose_name_is_far_wider_than_the_list_that_shows_it");
+    lb.AddItem("dba.b");
+    lb.list()->resize(120, 200);
+    w.surface()->show();
+    QCoreApplication::processEvents();
+    QScrollBar *bar = lb.list()->horizontalScrollBar();
+    EXPECT_GT(bar->maximum(), 0) << "the long item can be scrolled into view";
+    EXPECT_GE(bar->maximum() + lb.list()->viewport()->width(), lb.list()->visualItemRect(lb.list()->item(1)).width());
+    w.surface()->hide();
+}
+
+TEST(StaticText, AnAmpersandMarksAMnemonicForTheNextControl) {
+    rt::Window w("w_host");
+    auto *before = new rt::SingleLineEdit(&w, "sle_before");
+    auto *plain = new rt::StaticText(&w, "st_plain", "Printer:");
+    auto *print = new rt::StaticText(&w, "st_print", "P&rint:");
+    new rt::StaticText(&w, "st_between", "not a focus target");
+    auto *range = new rt::DropDownListBox(&w, "ddlb_range");
+    auto *user = new rt::StaticText(&w, "st_user", "&User ID:");
+    auto *userid = new rt::SingleLineEdit(&w, "sle_userid");
+    auto *last = new rt::StaticText(&w, "st_last", "&Nothing after");
+
+    EXPECT_EQ(print->Text(), "P&rint:") << "the text reads back as given";
+    EXPECT_EQ(plain->label()->buddy(), nullptr);
+    EXPECT_EQ(print->label()->buddy(), range->widget()) << "labels cannot take the focus: the list after them does";
+    EXPECT_EQ(user->label()->buddy(), userid->widget());
+    EXPECT_EQ(last->label()->buddy(), nullptr);
+    user->setText("&User:");
+    EXPECT_EQ(user->label()->buddy(), userid->widget()) << "a new text keeps its control";
+
+    // Alt and the marked letter move the focus there.
+    w.surface()->show();
+    w.surface()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.surface()));
+    before->SetFocus();
+    QTest::keyClick(w.surface(), Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(range->widget()->hasFocus());
+    w.surface()->hide();
 }
 
 TEST(DropDownListBox, SelectItemFindsTheItemAWordBegins) {

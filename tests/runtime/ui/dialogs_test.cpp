@@ -2,7 +2,10 @@
 // windows and the answers they leave in the message object.
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
+#include "runtime/ui/odbcprompt.h"
 #include "tests/runtime/ui/ui_fixture.h"
+
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +38,30 @@ TEST(Dialogs, FileDialogsAnswerPathAndFileName) {
     EXPECT_EQ(file, "notes.txt");
     EXPECT_EQ(rt::GetFileOpenName("Open", path, file), 0);
     EXPECT_EQ(script.recordsOf("fileopen").front().text, "PBL Files (*.PBL),*.PBL");
+    script.chooseFile("/tmp/x/kept.txt");
+    EXPECT_EQ(rt::GetFileSaveName("Save", path, file, "txt", "", rt::OverwritePrompt::None), 1);
+    auto saves = script.recordsOf("filesave");
+    ASSERT_EQ(saves.size(), 2u);
+    EXPECT_TRUE(saves[0].asksOverwrite) << "by default the dialog asks before a file is replaced";
+    EXPECT_FALSE(saves[1].asksOverwrite);
+}
+
+TEST(Dialogs, TheDataSourceChoosersLabelsLeadToTheirFields) {
+    Registered reg;
+    rt::UiScript script;
+    std::vector<std::pair<std::string, std::string>> leads;
+    script.onOpen("w_odbc_select", [&](rt::Window &w) {
+        for (const char *label : {"st_sources", "st_userid", "st_password"}) {
+            QWidget *buddy = w.controlAs<rt::StaticText>(label)->label()->buddy();
+            std::string field;
+            for (rt::Control *c : w.controls())
+                if (buddy && c->widget() == buddy) field = c->Name();
+            leads.emplace_back(label, field);
+        }
+    });
+    EXPECT_EQ(rt::AskOdbcDataSource(), std::nullopt);
+    EXPECT_EQ(leads, (std::vector<std::pair<std::string, std::string>>{
+                         {"st_sources", "lb_sources"}, {"st_userid", "sle_userid"}, {"st_password", "sle_password"}}));
 }
 
 class AskWindow : public rt::Window {

@@ -6,12 +6,15 @@
 #include "tests/runtime/ui/ui_fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +145,36 @@ TEST_F(Frame, DraggingABarUpdatesItsWindowAndRaisesToolbarmoved) {
     EXPECT_EQ(moved, 1) << "a click that moves nothing raises nothing";
 }
 
+// Closes a shown tip at once (QToolTip::hideText lets it linger a moment).
+void closeTip() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel")) w->close();
+}
+
+// The tip a person sees when resting the pointer on the bar's first button.
+std::string tipShown(QToolBar *bar) {
+    closeTip();
+    for (QAction *a : bar->actions())
+        if (QWidget *button = a->isVisible() && !a->isSeparator() ? bar->widgetForAction(a) : nullptr) {
+            QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+            QCoreApplication::sendEvent(button, &help);
+            std::string shown = QToolTip::isVisible() ? QToolTip::text().toStdString() : "";
+            closeTip();
+            return shown;
+        }
+    return "no button";
+}
+
+TEST_F(Frame, ToolbarTipsShowOnlyWhileTheApplicationSwitchIsOn) {
+    rt::Application application("tips");
+    openSheet(frame, "s");
+    for (bool on : {true, false, true}) {
+        application.setToolbarTips(on);
+        EXPECT_EQ(tipShown(frame->frameBar()), on ? "Open a library" : "") << on;
+        EXPECT_EQ(tipShown(frame->sheetBar()), on ? "Print" : "") << on;
+    }
+}
+
 TEST_F(Frame, ArrangeTilesSideBySideAndAbove) {
     TestSheet *a = openSheet(frame, "a");
     TestSheet *b = openSheet(frame, "b");
@@ -156,6 +189,77 @@ TEST_F(Frame, ArrangeTilesSideBySideAndAbove) {
     frame->ArrangeSheets(rt::ArrangeTypes::Layer);
     EXPECT_EQ(a->host()->geometry(), area);
     EXPECT_EQ(b->host()->geometry(), area);
+}
+
+TEST_F(Frame, ClosingASheetActivatesTheSheetActiveBeforeIt) {
+    TestSheet *a = openSheet(frame, "a");
+    TestSheet *b = openSheet(frame, "b");
+    TestSheet *c = openSheet(frame, "c");
+    // The user goes from c to a, then closes a: back to c, not to the sheet
+    // created first after a.
+    frame->mdiArea()->setActiveSubWindow(static_cast<QMdiSubWindow *>(a->host()));
+    EXPECT_EQ(frame->GetActiveSheet(), a);
+    rt::Close(a);
+    EXPECT_EQ(frame->GetActiveSheet(), c);
+    EXPECT_EQ(frame->mdiArea()->currentSubWindow(), c->host());
+    EXPECT_EQ(frame->shownMenu(), c->MenuID());
+    rt::Close(c);
+    EXPECT_EQ(frame->GetActiveSheet(), b);
+    EXPECT_EQ(frame->mdiArea()->currentSubWindow(), b->host());
+}
+
+TEST_F(Frame, CascadedSheetsKeepAUsableSize) {
+    std::vector<TestSheet *> sheets;
+    for (const char *p : {"a", "b", "c", "d"}) sheets.push_back(openSheet(frame, p));
+    QRect area = frame->mdiArea()->viewport()->rect();
+    frame->ArrangeSheets(rt::ArrangeTypes::Cascade);
+    QRect previous;
+    for (TestSheet *s : sheets) {
+        QRect g = s->host()->geometry();
+        EXPECT_GE(g.width(), area.width() / 2) << s->parm;
+        EXPECT_GE(g.height(), area.height() / 2) << s->parm;
+        EXPECT_TRUE(area.contains(g)) << s->parm << ": the close box stays in view";
+        if (!previous.isNull()) {
+            EXPECT_GT(g.top(), previous.top()) << s->parm << ": each title bar shows below the one before";
+            EXPECT_GT(g.left(), previous.left()) << s->parm;
+        }
+        previous = g;
+    }
+    EXPECT_EQ(frame->GetActiveSheet(), sheets.back());
+}
+
+TEST_F(Frame, SheetsStayInsideTheClientAreaWhenItShrinks) {
+    TestSheet *layered = openSheet(frame, "layered");
+    TestSheet *placed = openSheet(frame, "placed", rt::ArrangeOpen::Original);
+    placed->host()->move(frame->mdiArea()->viewport()->width() - 100, 0);
+    frame->setToolbarAlignment(rt::ToolbarAlignment::AlignAtLeft);
+    layered->setToolbarAlignment(rt::ToolbarAlignment::AlignAtRight);
+    settle();
+    QRect area = frame->mdiArea()->viewport()->rect();
+    for (TestSheet *s : {layered, placed}) EXPECT_TRUE(area.contains(s->host()->geometry())) << s->parm;
+}
+
+TEST_F(Frame, ADialogOpenedFromAFloatingBarBelongsToTheFrame) {
+    frame->setToolbarAlignment(rt::ToolbarAlignment::Floating);
+    QToolBar *bar = frame->frameBar();
+    ASSERT_TRUE(bar->isFloating());
+    bar->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), bar);
+    EXPECT_EQ(rt::dialogParent(), frame->mainWindow()) << "centred on the frame, not on the bar";
+}
+
+TEST_F(Frame, ButtonsShowTheirLabelsAsTheMenuGivesThem) {
+    rt::MenuItem *file = frame->MenuID()->item("mm_file");
+    for (const char *label : {"SaveAs...", "Sort...", "Print..."}) {
+        rt::MenuItem *item = file->add(std::string("mm_") + label, label);
+        item->setToolbarItemName("Print!");
+        item->setToolbarItemText(std::string(label) + ",tip");
+        settle();
+        QWidget *button = frame->frameBar()->widgetForAction(item->toolbarAction());
+        ASSERT_NE(button, nullptr) << label;
+        EXPECT_EQ(static_cast<QToolButton *>(button)->text().toStdString(), label) << "Qt drops the dots of a label";
+    }
 }
 
 TEST_F(Frame, ClosingTheFrameClosesItsSheetsFirst) {

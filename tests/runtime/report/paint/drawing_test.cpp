@@ -12,8 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
+#include <QTextLayout>
+
+#include <optional>
 
 namespace {
 
@@ -65,6 +69,28 @@ std::string entryRows() {
                         : "") + "\n";
     for (int i = 1; i <= 5; ++i) rows += "beta.pbl\tm_beta" + std::to_string(i) + "\t4\t7\t1999-12-31 23:59:00\tNo\t\n";
     return rows;
+}
+
+// Page 1 drawn at a tenth of the paper's dots (landscape A4).
+QImage pageAtATenth(rt::paint::ReportPainter &painter) {
+    QImage page(QSize(1404, 992), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter p(&page);
+    p.scale(0.1, 0.1);
+    painter.paintPage(1, p);
+    p.end();
+    return page;
+}
+
+// Where a row's detail band begins on page 1, in the paper's dots, with x
+// at the content's left edge; nullopt when the row is not on it.
+std::optional<QPointF> detailOrigin(const rt::paint::ReportLayout &plan, long row) {
+    for (const auto &placed : plan.pages()[0].strips) {
+        const auto &s = plan.strips()[placed.strip];
+        if (s.kind == rt::paint::BandStrip::Kind::Detail && s.row == row)
+            return QPointF(plan.content().left(), plan.content().top() + plan.headerHeight() + placed.y);
+    }
+    return std::nullopt;
 }
 
 TEST_F(Drawing, PagesShowWhatTheLayoutAsksFor) {
@@ -125,30 +151,72 @@ TEST_F(Drawing, CheckBoxDrawsItsMarkOnlyWhenOn) {
     ASSERT_EQ(dw.DataObject("d_entries"), 1);
     dw.ImportString("a\tx\t10\t1\t1998-01-15\tYes\t\na\ty\t10\t1\t1998-01-15\tNo\t\n");
     rt::paint::ReportPainter painter(dw);
-    QImage page(QSize(1404, 992), QImage::Format_RGB32);  // a tenth of the paper's dots
-    page.fill(Qt::white);
-    QPainter p(&page);
-    p.scale(0.1, 0.1);
-    painter.paintPage(1, p);
-    p.end();
-    const auto &plan = painter.layout();
+    const QImage page = pageAtATenth(painter);
     // Inside each row's box, left of the label: dark pixels only for "Yes".
     auto inked = [&](long row) {
-        for (const auto &placed : plan.pages()[0].strips) {
-            const auto &s = plan.strips()[placed.strip];
-            if (s.kind != rt::paint::BandStrip::Kind::Detail || s.row != row) continue;
-            double y = plan.content().top() + plan.headerHeight() + placed.y;
-            double x = plan.content().left() + 2330 * 1200 / 438.857;
-            int dark = 0;
-            for (int py = int((y + 50) / 10); py < int((y + 125) / 10); ++py)
-                for (int px = int(x / 10) + 4; px < int(x / 10) + 10; ++px)
-                    if (qGray(page.pixel(px, py)) < 128) ++dark;
-            return dark;
-        }
-        return -1;
+        std::optional<QPointF> origin = detailOrigin(painter.layout(), row);
+        if (!origin) return -1;
+        double y = origin->y();
+        double x = origin->x() + 2330 * 1200 / 438.857;
+        int dark = 0;
+        for (int py = int((y + 50) / 10); py < int((y + 125) / 10); ++py)
+            for (int px = int(x / 10) + 4; px < int(x / 10) + 10; ++px)
+                if (qGray(page.pixel(px, py)) < 128) ++dark;
+        return dark;
     };
     EXPECT_GT(inked(1), 0);
     EXPECT_EQ(inked(2), 0);
+}
+
+// background.mode: 0 opaque, 1 transparent, 2 opaque as well; a colour or
+// a mode given by an expression follows its row (the current row's
+// highlight of the application chooser).
+TEST(Backgrounds, ModesColoursAndExpressions) {
+    auto text = [](const char *name, int x, const std::string &mode, const std::string &colour) {
+        return "text(band=detail alignment=\"0\" text=\"\" border=\"0\" color=\"0\" x=\"" + std::to_string(x) +
+               "\" y=\"4\" height=\"57\" width=\"300\" name=" + name +
+               " font.face=\"Arial\" font.height=\"-8\" font.weight=\"400\" background.mode=\"" + mode +
+               "\" background.color=\"" + colour + "\" )\n";
+    };
+    const std::string layout =
+        "release 5;\n"
+        "datawindow(units=0 color=16777215 processing=0 print.orientation=1 print.paper.size=9 )\n"
+        "header(height=1 )\nsummary(height=1 )\nfooter(height=1 )\ndetail(height=65 )\n"
+        "table(column=(type=char(10) name=a dbname=\"a\" ) )\n" +
+        text("opaque", 10, "0", "255") + text("transparent", 410, "1", "255") + text("two", 810, "2", "255") +
+        text("by_row", 1210, "0", "16777215~tif(getrow()=1,RGB(192,192,192),RGB(255,255,255))") +
+        text("mode_by_row", 1610, "1~tif(getrow()=1,0,1)", "255") + text("button_face", 2010, "0", "79741120");
+    paintfx::Layouts layouts({{"d_modes", layout}});
+    rt::DataWindow dw;
+    ASSERT_EQ(dw.DataObject("d_modes"), 1);
+    dw.ImportString("x\ny\n");
+    rt::paint::ReportPainter painter(dw);
+    const QImage page = pageAtATenth(painter);
+    // The colour in the middle of an object's box on a row.
+    auto colourAt = [&](int x, long row) -> QColor {
+        std::optional<QPointF> origin = detailOrigin(painter.layout(), row);
+        if (!origin) return {};
+        double top = origin->y() + 30 * 1200 / 384.0;
+        double left = origin->x() + (x + 150) * 1200 / 438.857;
+        return page.pixelColor(int(left / 10), int(top / 10));
+    };
+    const QColor red(255, 0, 0), white(255, 255, 255), grey(192, 192, 192);
+    struct Case {
+        const char *why;
+        int x;
+        QColor row1, row2;
+    } cases[] = {
+        {"mode 0 fills", 10, red, red},
+        {"mode 1 is transparent", 410, white, white},
+        {"mode 2 fills", 810, red, red},
+        {"mode 0 with a colour by row", 1210, grey, white},
+        {"a mode by row", 1610, red, white},
+        {"the button face", 2010, grey, grey},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(colourAt(c.x, 1).name(), c.row1.name()) << c.why;
+        EXPECT_EQ(colourAt(c.x, 2).name(), c.row2.name()) << c.why;
+    }
 }
 
 struct UnitCase {
@@ -198,6 +266,31 @@ TEST(Geometry, FontsResolveToTheirMetricTwins) {
     QFontInfo info(QFont(rt::paint::fontFamily("Arial")));
     EXPECT_EQ(info.family(), "Liberation Sans");
     EXPECT_EQ(rt::paint::displayString("a\tb\r\nxy\tz"), QString("a   b\nxy  z"));
+}
+
+// Chinese and Korean descriptions and scripts: the layouts' fonts, and the
+// same names as the controls ask for them, fall back to fonts that hold
+// their glyphs (no glyph 0, the empty box).
+TEST(Geometry, ChineseAndKoreanTextFindsItsGlyphs) {
+    const QString text = QString::fromUtf8("订单窗口 销售 주문 창 한국어");
+    for (const char *face : {"Arial", "MS Sans Serif", "Times New Roman"}) {
+        for (const QString &family : {rt::paint::fontFamily(face), QString::fromLatin1(face)}) {
+            QFont font(family);
+            font.setPixelSize(16);
+            QTextLayout layout(text, font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            int glyphs = 0, missing = 0;
+            for (const QGlyphRun &run : layout.glyphRuns())
+                for (quint32 glyph : run.glyphIndexes()) {
+                    ++glyphs;
+                    if (glyph == 0) ++missing;
+                }
+            EXPECT_EQ(glyphs, text.size()) << face << " as " << family.toStdString();
+            EXPECT_EQ(missing, 0) << face << " as " << family.toStdString();
+        }
+    }
 }
 
 } // namespace
