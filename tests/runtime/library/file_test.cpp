@@ -4,13 +4,12 @@
 #include "runtime/text/datetime.h"
 #include "runtime/text/format.h"
 #include "tests/runtime/library/pblwriter.h"
+#include "tests/support/child.h"
 #include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -61,22 +60,16 @@ TEST(LibraryFile, AHugeLibraryCostsMemoryForWhatIsRead) {
     rt::forgetLibraries();
 
     std::fflush(nullptr);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const int result = vxtest::inChild([&] {
         const long before = peakKilobytes();
         const bool listedRight = rt::LibraryDirectory(pbl, 10) == expected;
         const bool exportedRight = rt::LibraryExport(pbl, "w_25", 9) == sourceOf(25, 3000);
         const long grown = peakKilobytes() - before;
         std::fprintf(stderr, "peak memory grew by %ld KB\n", grown);
-        _exit(!listedRight ? 2 : !exportedRight ? 3 : grown > 100 * 1024 ? 4 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
-    EXPECT_NE(WEXITSTATUS(status), 2) << "wrong listing";
-    EXPECT_NE(WEXITSTATUS(status), 3) << "wrong export";
-    EXPECT_NE(WEXITSTATUS(status), 4) << "more than 100 MB of memory";
+        return !listedRight ? 2 : !exportedRight ? 3 : grown > 100 * 1024 ? 4 : 0;
+    });
+    EXPECT_EQ(result, 0) << "-1: the child did not end normally, 2: wrong listing, 3: wrong export, "
+                            "4: more than 100 MB of memory";
 }
 
 // A library of entries with long chains, and what a correct reader may answer
