@@ -1,7 +1,7 @@
 // The directory of every entry type and the export of every listed entry,
-// against reading the same files once the way `cat` does (read() into one
-// 128 KiB buffer to the end of each file, written to /dev/null). The files stay in the page cache
-// between iterations: this is the warm-cache cost of the reader itself.
+// against `cat` of the same files and against reading them once through one
+// buffer. The files stay in the page cache between iterations: this is the
+// warm-cache cost of the reader itself.
 //
 // Two fixtures: a set of 200 libraries of 4 KB to 4 MB as an application
 // keeps them (source and compiled entries side by side, names prefixed by
@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -137,6 +138,19 @@ Fixture &largeLibrary(bool scattered) {
     return scattered ? scatteredOne : inOrder;
 }
 
+constexpr std::size_t kCatBuffer = std::size_t{128} << 10;
+
+void catFile(const std::string &path, char *buffer, int out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    ::fstat(fd, &st);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    ssize_t n = 0;
+    while ((n = ::read(fd, buffer, kCatBuffer)) > 0)
+        benchmark::DoNotOptimize(::write(out, buffer, static_cast<std::size_t>(n)));
+    ::close(fd);
+}
+
 Fixture &fixture(const benchmark::State &state) {
     switch (state.range(0)) {
     case 0: return applicationSet();
@@ -145,21 +159,29 @@ Fixture &fixture(const benchmark::State &state) {
     }
 }
 
-// What `cat` does with each file, its output going to /dev/null.
+// Reads each file to its end through one 128 KiB buffer, written to
+// /dev/null: `cat`'s reading without its set-up for each file.
+void BM_ReadEveryFileOnce(benchmark::State &state) {
+    auto &f = fixture(state);
+    std::vector<char> buffer(kCatBuffer);
+    const int out = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    for (auto _ : state)
+        for (const auto &lib : f.libraries) catFile(lib.path, buffer.data(), out);
+    ::close(out);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes));
+}
+
+// What `cat files > /dev/null` does (GNU coreutils, as strace shows it): for
+// each file open, fstat, fadvise, a buffer mapped afresh, read and write
+// until the end, the buffer unmapped, close.
 void BM_CatEveryFile(benchmark::State &state) {
     auto &f = fixture(state);
-    std::vector<char> buffer(std::size_t{128} << 10);
     const int out = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     for (auto _ : state) {
         for (const auto &lib : f.libraries) {
-            const int fd = ::open(lib.path.c_str(), O_RDONLY | O_CLOEXEC);
-            struct stat st {};
-            ::fstat(fd, &st);
-            ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-            ssize_t n = 0;
-            while ((n = ::read(fd, buffer.data(), buffer.size())) > 0)
-                benchmark::DoNotOptimize(::write(out, buffer.data(), static_cast<std::size_t>(n)));
-            ::close(fd);
+            void *buffer = ::mmap(nullptr, kCatBuffer + 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            catFile(lib.path, static_cast<char *>(buffer), out);
+            ::munmap(buffer, kCatBuffer + 4096);
         }
     }
     ::close(out);
@@ -191,6 +213,7 @@ void BM_DirectoryAndExportEveryEntry(benchmark::State &state) {
 
 // 0: the application set; 1: the large library in order; 2: scattered.
 void fixtures(benchmark::internal::Benchmark *b) { b->ArgName("fixture")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond); }
+BENCHMARK(BM_ReadEveryFileOnce)->Apply(fixtures);
 BENCHMARK(BM_CatEveryFile)->Apply(fixtures);
 BENCHMARK(BM_DirectoryAllTypes)->Apply(fixtures);
 BENCHMARK(BM_DirectoryAndExportEveryEntry)->Apply(fixtures);
