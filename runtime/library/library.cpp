@@ -12,8 +12,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <list>
 #include <memory>
@@ -99,22 +100,25 @@ bool guardedCopy(char *to, const char *from, std::size_t n) {
 // An open library file, mapped read-only: the reader's requests cost no
 // system call, whatever order they come in, and the kernel brings in only
 // the pages touched. Each request is copied into a small buffer of its own.
+// A file that cannot be mapped is read with pread instead.
 class FileBytes final : public pbl::Bytes {
 public:
-    // The file as it is now; null when it cannot be mapped.
-    static std::unique_ptr<FileBytes> map(int fd, std::uint64_t size) {
+    // Takes over `fd`, open on a file of `size` bytes.
+    FileBytes(int fd, std::uint64_t size) : size_(size) {
         guardMappings();
-        void *data = nullptr;
-        if (size > 0) {
-            data = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_SHARED, fd, 0);
-            if (data == MAP_FAILED) return nullptr;
-            // The directory touches a block here and there: one page each.
-            ::madvise(data, static_cast<std::size_t>(size), MADV_RANDOM);
+        void *data = size > 0 ? ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_SHARED, fd, 0) : nullptr;
+        if (data == MAP_FAILED) {
+            fd_ = fd;
+            return;
         }
-        return std::unique_ptr<FileBytes>(new FileBytes(static_cast<const char *>(data), size));
+        ::close(fd);  // the mapping keeps the file
+        data_ = static_cast<const char *>(data);
+        // The directory touches a block here and there: one page each.
+        if (data_) ::madvise(data, static_cast<std::size_t>(size), MADV_RANDOM);
     }
     ~FileBytes() override {
         if (data_) ::munmap(const_cast<char *>(data_), static_cast<std::size_t>(size_));
+        if (fd_ >= 0) ::close(fd_);
     }
     FileBytes(const FileBytes &) = delete;
     FileBytes &operator=(const FileBytes &) = delete;
@@ -122,6 +126,7 @@ public:
     std::string_view at(std::uint64_t offset, std::size_t n) override {
         if (offset >= size_) return {};
         n = static_cast<std::size_t>(std::min<std::uint64_t>({n, size_ - offset, sizeof buffer_}));
+        if (fd_ >= 0) return readAt(offset, n);
         // The pages touched stay mapped and count as the process's memory
         // (the kernel maps up to kFaultAround bytes around each): every so
         // often they are let go, to be mapped again from the page cache.
@@ -148,9 +153,19 @@ private:
     static constexpr std::uint64_t kFaultAround = 64 << 10;
     static constexpr std::uint64_t kTouchedLimit = std::uint64_t{64} << 20;
 
-    FileBytes(const char *data, std::uint64_t size) : data_(data), size_(size) {}
+    std::string_view readAt(std::uint64_t offset, std::size_t n) {
+        std::size_t got = 0;
+        while (got < n) {
+            const ssize_t r = ::pread(fd_, buffer_ + got, n - got, static_cast<off_t>(offset + got));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) break;  // shorter than it was, or unreadable: as if it ended here
+            got += static_cast<std::size_t>(r);
+        }
+        return std::string_view(buffer_, got);
+    }
 
-    const char *data_;
+    const char *data_ = nullptr;
+    int fd_ = -1;  // when not mapped
     std::uint64_t size_;
     std::uint64_t region_ = ~std::uint64_t{0};  // the kFaultAround bytes last read from
     std::uint64_t touched_ = 0;                 // at most this much mapped in since the last let-go
@@ -170,19 +185,17 @@ struct Held {
 std::mutex heldMutex;
 std::list<Held> held;  // most recently used first
 
-// Opens and maps a library file; the stamp is the one of the file as it was
-// opened.
+// Opens a library file; the stamp is the one of the file as it was opened.
 std::unique_ptr<FileBytes> openFile(const std::filesystem::path &file, Stamp &stamp) {
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat st {};
-    std::unique_ptr<FileBytes> bytes;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        stamp = stampOf(st);
-        bytes = FileBytes::map(fd, std::min(stamp.size, kLargestLibrary));
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
     }
-    ::close(fd);  // the mapping keeps the file
-    return bytes;
+    stamp = stampOf(st);
+    return std::make_unique<FileBytes>(fd, std::min(stamp.size, kLargestLibrary));
 }
 
 // Keeps at most kHeldLibraries and unmaps the files of the least recent

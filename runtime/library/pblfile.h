@@ -145,8 +145,6 @@ private:
         std::size_t damage = 0;
     };
     bool read(Bytes &bytes);
-    bool claimNode(Bytes &bytes, std::uint32_t offset, std::size_t foundAt, std::uint32_t &left,
-                   std::uint32_t &right, NodeEntries &records);
     static void readEntries(std::string_view node, std::uint32_t offset, NodeEntries &records);
     class BlockSet;
     std::size_t readData(Bytes &bytes, BlockSet &passed, const Entry &entry, std::size_t skip, std::size_t upTo,

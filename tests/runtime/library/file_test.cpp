@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -41,10 +42,21 @@ long peakKilobytes() {
     return usage.ru_maxrss;
 }
 
+// The process's address space now, in bytes.
+std::uint64_t addressSpace() {
+    std::uint64_t pages = 0;
+    std::FILE *statm = std::fopen("/proc/self/statm", "r");
+    if (statm && std::fscanf(statm, "%llu", reinterpret_cast<unsigned long long *>(&pages)) != 1) pages = 0;
+    if (statm) std::fclose(statm);
+    return pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
 // A 1 GB library whose entries lie past almost a gigabyte of unused space (a
 // hole in the file, so that the test takes hardly any disk): listing it and
 // exporting from it cost memory for what is read, not for the size of the
-// file. Measured in a child process, whose peak memory is its own.
+// file. Measured in a child process, whose peak memory is its own; once more
+// with too little address space left to map the file, which is then read
+// without a mapping.
 TEST(LibraryFile, AHugeLibraryCostsMemoryForWhatIsRead) {
     vxtest::Scratch scratch;
     PblWriter w;
@@ -59,17 +71,25 @@ TEST(LibraryFile, AHugeLibraryCostsMemoryForWhatIsRead) {
     ASSERT_GT(std::filesystem::file_size(pbl), std::uintmax_t{1} << 30);
     rt::forgetLibraries();
 
-    std::fflush(nullptr);
-    const int result = vxtest::inChild([&] {
-        const long before = peakKilobytes();
-        const bool listedRight = rt::LibraryDirectory(pbl, 10) == expected;
-        const bool exportedRight = rt::LibraryExport(pbl, "w_25", 9) == sourceOf(25, 3000);
-        const long grown = peakKilobytes() - before;
-        std::fprintf(stderr, "peak memory grew by %ld KB\n", grown);
-        return !listedRight ? 2 : !exportedRight ? 3 : grown > 100 * 1024 ? 4 : 0;
-    });
-    EXPECT_EQ(result, 0) << "-1: the child did not end normally, 2: wrong listing, 3: wrong export, "
-                            "4: more than 100 MB of memory";
+    for (bool unmappable : {false, true}) {
+        SCOPED_TRACE(unmappable ? "too little address space to map it" : "mapped");
+        std::fflush(nullptr);
+        const int result = vxtest::inChild([&] {
+            if (unmappable) {
+                const rlim_t limit = addressSpace() + (std::uint64_t{256} << 20);
+                const struct rlimit space {limit, limit};
+                setrlimit(RLIMIT_AS, &space);
+            }
+            const long before = peakKilobytes();
+            const bool listedRight = rt::LibraryDirectory(pbl, 10) == expected;
+            const bool exportedRight = rt::LibraryExport(pbl, "w_25", 9) == sourceOf(25, 3000);
+            const long grown = peakKilobytes() - before;
+            std::fprintf(stderr, "peak memory grew by %ld KB\n", grown);
+            return !listedRight ? 2 : !exportedRight ? 3 : grown > 100 * 1024 ? 4 : 0;
+        });
+        EXPECT_EQ(result, 0) << "-1: the child did not end normally, 2: wrong listing, 3: wrong export, "
+                                "4: more than 100 MB of memory";
+    }
 }
 
 // A library of entries with long chains, and what a correct reader may answer
