@@ -122,7 +122,8 @@ void u_application::app_open(std::string_view) {
             line(next, "Create Date=" + rt::String(rt::Today(), "yyyy-mm-dd"));
             line(next, "\r\n[Toolbar]\r\n\r\n");
         }
-        const std::string *title = rt::IniFile(next).find("userreport1", "title");
+        const rt::IniFile settings(next); // holds what find() answers
+        const std::string *title = settings.find("userreport1", "title");
         if (!title || title->empty()) {
             int source = rt::FileOpen("default.txt", rt::FileMode::Read);
             std::string read;

@@ -123,6 +123,44 @@ RunAs serverUser() {
     return r;
 }
 
+// Starts a shell, as the server's user, that waits until the pipe it reads
+// from closes and then stops the server and removes its folder. Only this
+// process holds the pipe's other end (answered in `pipeEnd`): it closes when
+// the process ends, however it ends, so that a test program ended by a
+// sanitizer report, a crash or a kill, which runs no destructor, leaves no
+// server running.
+pid_t startWatcher(const std::string &pgCtl, const std::string &data, const std::string &dir, const RunAs &as,
+                   int &pipeEnd) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return -1;
+    static const char script[] = "read -r line; \"$0\" -D \"$1\" -m immediate -w -t 30 stop; rm -rf \"$2\"";
+    const char *argv[] = {"sh", "-c", script, pgCtl.c_str(), data.c_str(), dir.c_str(), nullptr};
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        // Its own session and no descriptor of the test's but the pipe, so
+        // that the test runner neither waits for it nor signals it.
+        ::dup2(fds[0], 0);
+        int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+        }
+        ::closefrom(3);
+        ::setsid();
+        if (as.switchUser && (::setgroups(0, nullptr) != 0 || ::setgid(as.gid) != 0 || ::setuid(as.uid) != 0))
+            ::_exit(126);
+        ::execv("/bin/sh", const_cast<char *const *>(argv));
+        ::_exit(127);
+    }
+    ::close(fds[0]);
+    if (pid < 0) {
+        ::close(fds[1]);
+        return -1;
+    }
+    pipeEnd = fds[1];
+    return pid;
+}
+
 } // namespace
 
 namespace {
@@ -189,6 +227,7 @@ PgServer::PgServer() {
         return;
     }
     const std::string data = dir_ + "/data";
+    watcher_ = startWatcher(bindir_ + "/pg_ctl", data, dir_, as, watcherPipe_);
     const std::string log = dir_ + "/setup.log";
     int rc = run({bindir_ + "/initdb", "-D", data, "-A", "trust", "-U", user_, "-E", "UTF8", "--locale=C",
                   "--no-sync"},
@@ -217,6 +256,12 @@ PgServer::~PgServer() {
     }
     std::error_code ec;
     fs::remove_all(dir_, ec);
+    if (watcher_ > 0) {
+        ::close(watcherPipe_);
+        int status = 0;
+        while (::waitpid(watcher_, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
 }
 
 std::string PgServer::connectString(std::string_view database) const {

@@ -4,16 +4,19 @@
 #include "runtime/sql/wait.h"
 #include "runtime/text/codepage.h"
 #include "tests/runtime/sql/pgserver.h"
+#include "tests/support/child.h"
 #include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -289,6 +292,43 @@ TEST_F(PostgresTest, AWaiterSeesTheStatementRunAndCancelsIt) {
     EXPECT_EQ(waits, 2) << "prepare and execute";
     EXPECT_FALSE(ranLong);
     rt::setSqlWaiter(previous);
+}
+
+bool running(pid_t pid) {
+    // A process that has ended but is not yet reaped counts as ended.
+    const std::string stat = vxtest::readFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t end = stat.rfind(')');
+    return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] != 'Z';
+}
+
+// A test program that ends without running its destructors, as one stopped
+// by a sanitizer report or a crash does, leaves no server running and no
+// folder behind.
+TEST_F(PostgresTest, AProgramThatEndsWithoutItsDestructorsLeavesNoServer) {
+    int fds[2]; // closed on exec, so that only the child holds the writing end
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    const pid_t child = vxtest::startChild([&]() -> int {
+        ::close(fds[0]);
+        vxtest::PgServer own;
+        const std::string pid = vxtest::readFile(own.socketDir() + "/data/postmaster.pid");
+        const std::string said = own.socketDir() + "\n" + pid.substr(0, pid.find('\n'));
+        if (::write(fds[1], said.data(), said.size()) != static_cast<ssize_t>(said.size())) ::_exit(2);
+        ::_exit(own.available() ? 0 : 1);
+    });
+    ::close(fds[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
+    ::close(fds[0]);
+    ASSERT_EQ(vxtest::waitChild(child), 0) << said;
+    const std::string dir = said.substr(0, said.find('\n'));
+    const pid_t postmaster = std::atoi(said.c_str() + said.find('\n') + 1);
+    ASSERT_GT(postmaster, 0) << said;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((running(postmaster) || std::filesystem::exists(dir)) && std::chrono::steady_clock::now() < deadline)
+        ::usleep(50000);
+    EXPECT_FALSE(running(postmaster));
+    EXPECT_FALSE(std::filesystem::exists(dir));
 }
 
 // A server that accepts the connection and never answers.
