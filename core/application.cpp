@@ -3,6 +3,7 @@
 #include "core/appservice.h"
 #include "core/function.h"
 #include "core/transaction.h"
+#include "runtime/profile/profile.h"
 #include "runtime/ui/dialogs.h"
 
 namespace vx {
@@ -25,6 +26,17 @@ void vexholmtract::create() {
     // SQL errors of the transactions are shown in the platform's message box.
     setTransactionMessageBox(
         [](const std::string &title, const std::string &text) { rt::MessageBox(title, text); });
+    // A settings file that cannot be written (a read-only folder, a folder in
+    // its place, a full disk) loses every change: the user hears of it once.
+    settingsFailureShown_ = false;
+    rt::setProfileWriteFailed([this](const std::string &file) {
+        if (settingsFailureShown_) return;
+        settingsFailureShown_ = true;
+        rt::MessageBox(app ? app->sys_name : AppName,
+                       "The settings cannot be saved in " + file +
+                           ".\r\nChanges to the settings last only until the program ends.",
+                       rt::Icon::Exclamation);
+    });
 }
 
 void vexholmtract::open(std::string_view commandline) {
@@ -57,6 +69,7 @@ void vexholmtract::destroy() {
     delete sqlsa;
     sqlsa = nullptr;
     setTransactionMessageBox(nullptr);
+    rt::setProfileWriteFailed(nullptr);
     delete rt::error;
     rt::error = nullptr;
     delete rt::message;

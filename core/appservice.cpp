@@ -1,6 +1,7 @@
 #include "core/appservice.h"
 
 #include "runtime/files/files.h"
+#include "runtime/profile/inifile.h"
 #include "runtime/profile/profile.h"
 #include "runtime/text/codepage.h"
 #include "runtime/text/datetime.h"
@@ -12,6 +13,7 @@
 #include "runtime/ui/window.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace vx {
 
@@ -104,27 +106,33 @@ std::string u_application::getcurrentdirectory() {
 }
 
 void u_application::app_open(std::string_view) {
-    // 1. A new settings file: "[System]", the creation date, an empty
-    //    Toolbar section.
-    if (!rt::FileExists(sys_ini)) {
-        int handle = rt::FileOpen(sys_ini, rt::FileMode::Write, rt::WriteMode::Append);
-        rt::FileWrite(handle, "[System]");
-        rt::FileWrite(handle, "Create Date=" + rt::String(rt::Today(), "yyyy-mm-dd"));
-        rt::FileWrite(handle, "\r\n[Toolbar]\r\n\r\n");
-        rt::FileClose(handle);
-    }
-
-    // 2. The default report definitions, while the first has no title.
-    if (rt::ProfileString(sys_ini, "userreport1", "title", "").empty()) {
-        int source = rt::FileOpen("default.txt", rt::FileMode::Read);
-        int target = rt::FileOpen(sys_ini, rt::FileMode::Write, rt::WriteMode::Append);
-        if (source > 0 && target > 0) {
-            std::string line;
-            while (rt::FileRead(source, line) >= 0) rt::FileWrite(target, line);
+    // 1 and 2. A new settings file ("[System]", the creation date, an empty
+    //    Toolbar section), then the default report definitions while the
+    //    first has no title. The new text is made in memory and written in
+    //    one step, so that a kill or a full disk leaves the file whole or as
+    //    it was; the bytes are those of line-mode writes, each line ended by
+    //    CR LF.
+    rt::RewriteProfile(sys_ini, [](const std::string *text) -> std::optional<std::string> {
+        auto line = [](std::string &to, std::string_view s) { to.append(s).append("\r\n"); };
+        std::string next;
+        if (text) {
+            next = *text;
+        } else {
+            line(next, "[System]");
+            line(next, "Create Date=" + rt::String(rt::Today(), "yyyy-mm-dd"));
+            line(next, "\r\n[Toolbar]\r\n\r\n");
         }
-        rt::FileClose(target);
-        rt::FileClose(source);
-    }
+        const rt::IniFile settings(next); // holds what find() answers
+        const std::string *title = settings.find("userreport1", "title");
+        if (!title || title->empty()) {
+            int source = rt::FileOpen("default.txt", rt::FileMode::Read);
+            std::string read;
+            while (source > 0 && rt::FileRead(source, read) >= 0) line(next, read);
+            rt::FileClose(source);
+        }
+        if (text && next == *text) return std::nullopt;
+        return next;
+    });
 
     // 3. The system directory, when the environment can be asked.
     rt::Environment env;

@@ -63,6 +63,9 @@ public:
     // The state word of a window's toolbar: "none", "top", "left", "right",
     // "bottom", "float" ("" for an unknown alignment).
     std::string gettoolbar(rt::Window *a_win);
+    // The word gettoolbar answers for a window given this state word
+    // ("Floating" gives "float"); a word settoolbar does not know, as it is.
+    std::string toolbarword(std::string_view as_status);
     // Reports a value under a key by the trace method; 0 off, -1 key
     // filtered out, 1 reported.
     std::int16_t watch(std::string_view as_key, const rt::Value &a_exp);

@@ -7,8 +7,100 @@
 #include "runtime/ui/system.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace vx {
+
+namespace {
+
+// The stored form of an entry is "text;class;parameter", with ";" alone for a
+// parameter equal to the text. Where that plain form cannot carry an entry
+// (a ";" in the text, a parameter that is ";" alone, a line break, blanks
+// that reading trims from the ends of a value), the entry is written in the
+// escaped form: the class is marked by a leading "%", which no class name in
+// a list written before has, and "%", ";", CR, LF, TAB and the blanks at the
+// ends of each part are written as "%" and two hex digits.
+constexpr char kEscaped = '%';
+
+struct Stored {
+    std::string text, win, parm;
+    bool operator==(const Stored &) const = default;
+};
+
+std::string escape(std::string_view s) {
+    static const char hex[] = "0123456789ABCDEF";
+    size_t first = s.find_first_not_of(' '), last = s.find_last_not_of(' ');
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        bool edgeBlank = c == ' ' && (first == std::string_view::npos || i < first || i > last);
+        if (c == '%' || c == ';' || c == '\r' || c == '\n' || c == '\t' || edgeBlank) {
+            out.push_back('%');
+            out.push_back(hex[static_cast<unsigned char>(c) >> 4]);
+            out.push_back(hex[c & 0xf]);
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::string unescape(std::string_view s) {
+    auto digit = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        int hi = s[i] == '%' && i + 2 < s.size() ? digit(s[i + 1]) : -1;
+        int lo = hi >= 0 ? digit(s[i + 2]) : -1;
+        if (lo >= 0) {
+            out.push_back(static_cast<char>(hi * 16 + lo));
+            i += 2;
+        } else {
+            out.push_back(s[i]);
+        }
+    }
+    return out;
+}
+
+// A value as read: the first ";" ends the text, the next the class name.
+// Values without ";" are none.
+std::optional<Stored> parse(std::string_view value) {
+    auto first = value.find(';');
+    if (value.empty() || first == std::string_view::npos) return std::nullopt;
+    Stored e{std::string(value.substr(0, first)), {}, {}};
+    std::string_view rest = value.substr(first + 1);
+    if (auto second = rest.find(';'); second != std::string_view::npos) {
+        e.win = std::string(rest.substr(0, second));
+        e.parm = std::string(rest.substr(second + 1));
+    } else {
+        e.win = std::string(rest);
+    }
+    bool sameAsText = e.parm == ";";
+    if (!e.win.empty() && e.win.front() == kEscaped) {
+        e.text = unescape(e.text);
+        e.win = unescape(std::string_view(e.win).substr(1));
+        e.parm = unescape(e.parm);
+    }
+    if (sameAsText) e.parm = e.text;
+    return e;
+}
+
+std::string format(const Stored &e) {
+    std::string plain = e.text + ";" + e.win + ";" + (e.parm == e.text ? std::string(";") : e.parm);
+    // The plain form as the settings file gives it back: one line, without
+    // blanks at its ends.
+    bool oneLine = plain.find_first_of("\r\n") == std::string::npos;
+    bool unblanked = plain.find_first_of(" \t") != 0 && plain.find_last_of(" \t") != plain.size() - 1;
+    if (oneLine && unblanked && parse(plain) == e) return plain;
+    return escape(e.text) + ";" + kEscaped + escape(e.win) + ";" +
+           (e.parm == e.text ? std::string(";") : escape(e.parm));
+}
+
+} // namespace
 
 int n_lastwindow::of_load(std::string_view as_file, std::string_view as_section, std::string_view as_prefix) {
     ii_len = 0;
@@ -16,34 +108,20 @@ int n_lastwindow::of_load(std::string_view as_file, std::string_view as_section,
     is_section = std::string(as_section);
     is_prefix = std::string(as_prefix);
     for (int k = 1; k <= ii_maxno; ++k) {
-        std::string value = rt::ProfileString(is_file, is_section, is_prefix + std::to_string(k), "");
-        if (value.empty()) continue;
-        auto first = value.find(';');
-        if (first == std::string::npos) continue;
-        std::string text = value.substr(0, first);
-        std::string rest = value.substr(first + 1);
-        std::string win, parm;
-        if (auto second = rest.find(';'); second != std::string::npos) {
-            win = rest.substr(0, second);
-            parm = rest.substr(second + 1);
-            if (parm == ";") parm = text;
-        } else {
-            win = rest;
-        }
+        auto entry = parse(rt::ProfileString(is_file, is_section, is_prefix + std::to_string(k), ""));
+        if (!entry) continue;
         ++ii_len;
-        is_text[ii_len - 1] = text;
-        is_win[ii_len - 1] = win;
-        is_parm[ii_len - 1] = parm;
+        is_text[ii_len - 1] = entry->text;
+        is_win[ii_len - 1] = entry->win;
+        is_parm[ii_len - 1] = entry->parm;
     }
     return ii_len;
 }
 
 int n_lastwindow::of_save() {
-    for (int k = 1; k <= ii_len; ++k) {
-        std::string parm = is_parm[k - 1] == is_text[k - 1] ? std::string(";") : is_parm[k - 1];
+    for (int k = 1; k <= ii_len; ++k)
         rt::SetProfileString(is_file, is_section, is_prefix + std::to_string(k),
-                             is_text[k - 1] + ";" + is_win[k - 1] + ";" + parm);
-    }
+                             format({is_text[k - 1], is_win[k - 1], is_parm[k - 1]}));
     return ii_len;
 }
 

@@ -3,7 +3,8 @@
 // menu, remembers the five opened most recently (most recent first), shows
 // them as the items "&1. " to "&5. " of the File menu of the frame's menu and
 // of every sheet's menu, and keeps them in the settings file as
-// text;class;parameter (";" alone for a parameter equal to the text).
+// text;class;parameter (";" alone for a parameter equal to the text), or in
+// an escaped form where that cannot carry them (see lastwindow.cpp).
 #include "runtime/ui/frame.h"
 
 #include <QPointer>

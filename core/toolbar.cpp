@@ -45,6 +45,15 @@ std::string n_application::gettoolbar(rt::Window *a_win) {
     return "";
 }
 
+std::string n_application::toolbarword(std::string_view as_status) {
+    std::string word = rt::Lower(as_status);
+    if (word == "invisible") return "none";
+    if (word == "floating") return "float";
+    for (const char *known : {"none", "top", "left", "right", "bottom", "float"})
+        if (word == known) return word;
+    return std::string(as_status);
+}
+
 std::int16_t n_application::loadtoolbarsetting() {
     if (!rt::FileExists(sys_ini)) return -1;
     toolbar_framebar = rt::ProfileString(sys_ini, "toolbar", "framebar", "top");

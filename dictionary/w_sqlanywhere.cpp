@@ -100,6 +100,8 @@ w_sqlanywhere::w_sqlanywhere() : w_sheet("w_sqlanywhere") {
     QWidget::setTabOrder(lb_owner->widget(), lb_table->widget());
 
     on("open", [this] { open(); });
+    // Not while the database works on a statement of the sheet's transaction.
+    on("closequery", [this] { return itran && itran->Busy() ? 1L : 0L; });
     on("close", [this] {
         if (itran) itran->Disconnect();
     });

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing need.
+# Installs the Debian 12 packages that building, running and testing need
+# (clang 14 and its sanitizer runtimes, libFuzzer and symbolizer for the
+# sanitizer build and the fuzz targets).
 # Packages already present are left as they are.
 set -euo pipefail
 
@@ -12,6 +14,7 @@ packages=(
   # Chinese and Korean glyphs, which the Liberation fonts lack: font
   # fallback finds them for descriptions and scripts in GBK or CP949.
   fonts-wqy-microhei fonts-nanum
+  clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()

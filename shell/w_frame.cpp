@@ -1,6 +1,7 @@
 #include "shell/w_frame.h"
 
 #include "core/appservice.h"
+#include "runtime/profile/profile.h"
 #include "runtime/ui/menu.h"
 #include "runtime/ui/registry.h"
 #include "shell/m_frame.h"
@@ -14,7 +15,13 @@ w_frame::w_frame() : rt::MdiFrame("w_frame") {
     // Hooks without behaviour.
     on("ue_preopen", [] {});
     on("ue_postopen", [] {});
-    on("ue_sheetclosed", [] {});
+
+    // The last sheet is closing (it is still open): keep the word that
+    // sheets opened later would take, for the close step to write.
+    on("ue_sheetclosed", [this] {
+        rt::Window *closing = GetFirstSheet();
+        if (app && closing && !GetNextSheet(closing)) keptSheetbar_ = app->toolbarword(app->toolbar_sheetbar);
+    });
 
     on("open", [this] {
         if (!app) return;
@@ -28,10 +35,11 @@ w_frame::w_frame() : rt::MdiFrame("w_frame") {
         app->inv_lastwindow.of_setframe(this, 0, rt::ArrangeOpen::Layered);
     });
 
-    on("close", [] {
+    on("close", [this] {
         if (!app) return;
         app->inv_lastwindow.of_save();
-        app->savetoolbarsetting();
+        if (app->savetoolbarsetting() == 1 && !GetActiveSheet() && !keptSheetbar_.empty())
+            rt::SetProfileString(app->sys_ini, "toolbar", "sheetbar", keptSheetbar_);
     });
 
     // The user moved a toolbar: sheets opened later take the active sheet's place.

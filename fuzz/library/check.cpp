@@ -9,7 +9,8 @@
 namespace vxfuzz {
 
 void readLibrary(std::string_view bytes) {
-    rt::pbl::Library library(bytes);
+    rt::pbl::MemoryBytes memory(bytes);
+    rt::pbl::Library library(memory);
     if (!library.error().empty() && !library.entries().empty()) __builtin_trap();
     for (int type = 1; type <= 10; ++type) {
         std::string reason;
@@ -29,7 +30,7 @@ void readLibrary(std::string_view bytes) {
             // A damaged library may repeat a name; the first of them is the one exported.
             if (i > 0 && entries[i - 1].type == e.type && entries[i - 1].name == e.name) continue;
             std::string source, reason;
-            if (library.source(bytes, e.name, e.type, source, reason)) {
+            if (library.source(memory, e.name, e.type, source, reason)) {
                 if (!reason.empty() || e.damage != 0) __builtin_trap();
                 if (source.size() != e.dataSize - e.commentLength) __builtin_trap();
             } else if (reason.empty() || !source.empty()) {

@@ -16,13 +16,21 @@
 
 namespace {
 std::string g_nested;
+int g_loads = 0;
 }
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(*argc, *argv);
-    // Every nested report gets the same layout: the input itself.
-    rt::setLayoutLoader([](std::string_view) -> std::optional<std::string> { return g_nested; });
+    // The first nested report of an input gets the input itself as its
+    // layout; the others find none. Answering the input to every load would
+    // nest it in itself eight levels deep, at every level as often as it has
+    // reports (5^8 reports for d_win_outline's five), where the program nests
+    // only its own layouts, at most two levels deep.
+    rt::setLayoutLoader([](std::string_view) -> std::optional<std::string> {
+        if (++g_loads > 1) return std::nullopt;
+        return g_nested;
+    });
     return 0;
 }
 
@@ -34,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         text.resize(nul);
     }
     g_nested = text;
+    g_loads = 0;
     rt::DataStore ds;
     if (ds.Create(text) != 1) return 0;
     ds.ImportString(rows);

@@ -131,8 +131,15 @@ void clearDriveMappings() {
 std::optional<fs::path> resolvePath(std::string_view path) {
     auto s = split(path);
     if (!s) return std::nullopt;
-    auto found = walk(s->root, s->parts, s->parts.size());
     std::error_code ec;
+    // The path exactly as written, when it is there: the walk would match
+    // each component exactly too, at the cost of one look per component.
+    if (std::none_of(s->parts.begin(), s->parts.end(), [](const std::string &p) { return p == "." || p == ".."; })) {
+        fs::path exact = s->root;
+        for (const auto &part : s->parts) exact /= part;
+        if (fs::exists(exact, ec)) return exact;
+    }
+    auto found = walk(s->root, s->parts, s->parts.size());
     if (!found || !fs::exists(*found, ec)) return std::nullopt;
     return found;
 }

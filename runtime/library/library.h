@@ -4,9 +4,10 @@
 //
 // Library paths come as the user or pb.ini gave them, Windows forms included
 // ("c:\apps\SALES.PBL"); they go through the path mapping of runtime/files.
-// A library is read once and kept in memory while its size and modification
-// time on disk stay the same, so asking for each entry type in turn, or
-// exporting entry after entry, does not read it again.
+// A library's directory is read once and kept in memory while the file's
+// size and modification time on disk stay the same, so asking for each entry
+// type in turn does not read it again; an export reads only the entry's own
+// blocks, from the file kept mapped.
 //
 // A library that is missing, not a library, of the later Unicode format or
 // damaged gives "" and LibraryError() tells why.
@@ -35,7 +36,8 @@ std::string LibraryExport(std::string_view path, std::string_view entry, int exp
 // "entry not found".
 std::string LibraryError();
 
-// Lets go of every library held in memory; the next call reads from disk.
+// Lets go of every library held in memory and unmaps its file; the next
+// call reads from disk.
 void forgetLibraries();
 
 } // namespace rt

@@ -51,11 +51,13 @@
 // others and are never listed. A stored source is the text itself, lines
 // ended by CR LF, in the library's ANSI code page.
 //
-// Every offset, size and count is checked against the file before it is used;
-// a node or a block reached twice (a cycle) is damage. Damage in the header or
-// the directory tree makes the library unreadable; damage in an entry's data
-// chain makes only that entry unreadable. The directory reads of each chain
-// only the comment; the export reads and checks the whole chain.
+// Every offset, size and count is checked against the bytes actually there
+// before it is used; a node or a block reached twice (a cycle) is damage.
+// Damage in the header or the directory tree makes the library unreadable;
+// damage in an entry's data chain makes only that entry unreadable. The
+// directory reads the header, the nodes and of each chain only the comment;
+// the export reads and checks the entry's own chain. Nothing else of the file
+// is read, so neither time nor memory grows with the size of the file.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -75,15 +77,34 @@ inline constexpr std::size_t kBlockHeader = 10;
 // The entry type of a source extension ("srw" -> 10), or 0.
 int sourceType(std::string_view extension);
 
-// True when a file beginning with these bytes is a library of the form read
-// here; the first 18 bytes decide.
-bool readableHeader(std::string_view head);
-
 // The reasons a library or an entry cannot be read.
 std::string notALibrary();
 std::string notSupported();
 std::string entryNotFound();
 std::string damagedAt(std::size_t offset);
+
+// Where the reader takes a library's bytes from: a file (see library.cpp) or
+// bytes in memory. The file may change or shrink while it is read: every
+// answer is checked as if it were the first.
+class Bytes {
+public:
+    virtual ~Bytes() = default;
+    // The `n` bytes at `offset` (at most kNodeSize), fewer only where the
+    // file ends. The view stays valid until the next call.
+    virtual std::string_view at(std::uint64_t offset, std::size_t n) = 0;
+    // The size of the file as it was opened; only a hint for reserving memory.
+    virtual std::uint64_t size() const = 0;
+};
+
+class MemoryBytes final : public Bytes {
+public:
+    explicit MemoryBytes(std::string_view bytes) : bytes_(bytes) {}
+    std::string_view at(std::uint64_t offset, std::size_t n) override;
+    std::uint64_t size() const override { return bytes_.size(); }
+
+private:
+    std::string_view bytes_;
+};
 
 struct Entry {
     std::string name;              // without its extension
@@ -97,12 +118,12 @@ struct Entry {
     std::size_t damage = 0;        // where reading its comment met damage, or 0
 };
 
-// The directory of one library, read from the file's bytes. It keeps no view
-// of the bytes: the export is given them again and checks them again. Calls
-// on one Library are not made from two threads at once.
+// The directory of one library, read from its bytes. It keeps no view of the
+// bytes: the export is given them again and checks them again. A Bytes is
+// not used from two threads at once.
 class Library {
 public:
-    explicit Library(std::string_view bytes);
+    explicit Library(Bytes &bytes);
 
     // Empty when the directory was read; else why not.
     const std::string &error() const { return error_; }
@@ -114,29 +135,27 @@ public:
     std::string directory(int type, std::string &reason) const;
     // The stored object of an entry, byte for byte; false with the reason
     // when it is not there or cannot be read whole.
-    bool source(std::string_view bytes, std::string_view name, int type, std::string &out, std::string &reason);
+    bool source(Bytes &bytes, std::string_view name, int type, std::string &out, std::string &reason) const;
 
 private:
-    bool read(std::string_view bytes);
-    bool claimNode(std::string_view bytes, std::size_t offset, std::size_t foundAt, std::uint32_t &left,
-                   std::uint32_t &right);
-    // A source entry's record as the tree walk meets it.
-    struct Found {
-        std::uint32_t offset;
-        std::uint16_t nameLength;  // without the extension
-        std::uint8_t type;
+    // The entry records of a node, or where they are damaged; taken when the
+    // walk of the tree reaches the node in name order.
+    struct NodeEntries {
+        std::vector<Entry> entries;
+        std::size_t damage = 0;
     };
-    bool readEntries(std::string_view bytes, std::size_t offset, std::vector<Found> &found);
-    std::size_t readData(std::string_view bytes, const Entry &entry, std::size_t skip, std::size_t upTo,
-                         std::string &out);
+    bool read(Bytes &bytes);
+    static void readEntries(std::string_view node, std::uint32_t offset, NodeEntries &records);
+    class BlockSet;
+    std::size_t readData(Bytes &bytes, BlockSet &passed, const Entry &entry, std::size_t skip, std::size_t upTo,
+                         std::string &out) const;
+    bool inNode(std::uint32_t block) const;
     const Entry *find(std::string_view name, int type) const;
     bool fail(std::size_t offset);
 
     std::string error_;
     std::vector<Entry> entries_;
-    std::vector<bool> nodeBlocks_;      // the blocks the directory nodes take
-    std::vector<std::uint32_t> visit_;  // per block: the walk that last passed it
-    std::uint32_t walk_ = 0;
+    std::vector<std::uint32_t> nodes_;  // the offsets of the directory nodes, in order
 };
 
 } // namespace rt::pbl

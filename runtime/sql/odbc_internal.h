@@ -8,6 +8,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,8 @@ struct transaction::Impl {
     SQLHDBC dbc = SQL_NULL_HDBC;
     bool utf8 = false;              // the driver speaks UTF-8
     bool autoCommitApplied = true;  // ODBC's own default
+    int queryTimeout = 0;           // seconds each statement may take; 0: no limit
+    bool busy = false;              // a statement runs on a worker thread
     std::vector<std::string> secrets;
     std::vector<SqlStatement::Impl *> statements; // open statement handles on this connection
 
@@ -41,6 +44,17 @@ long recordDiagnostics(transaction &t, SQLSMALLINT handleType, SQLHANDLE handle,
 bool syncAutoCommit(transaction &t);
 
 inline constexpr std::string_view kNotConnected = "Transaction not connected.";
+inline constexpr std::string_view kBusy =
+    "The database is still working on another statement of this transaction.";
+
+// A statement handle on the transaction's connection, with its query
+// timeout set; false (nothing recorded) when the driver gives none.
+bool allocStatement(const transaction::Impl &impl, SQLHSTMT &stmt);
+
+// Runs a call that may wait on the database (preparing, executing) under
+// the installed waiter (see wait.h), or at once without one. `stmt` is the
+// handle a cancel stops. The transaction is busy meanwhile.
+SQLRETURN runStatement(transaction &t, SQLHSTMT stmt, const std::function<SQLRETURN()> &call);
 
 // Releases a statement's handle when its connection goes away.
 void detachStatement(SqlStatement::Impl &s);

@@ -86,6 +86,12 @@ struct SqlStatement::Impl {
     std::vector<ParamBuf> params;
 
     bool connected() const { return tran && tran->impl().dbc != SQL_NULL_HDBC; }
+    // Why the transaction cannot take a call now, or empty when it can.
+    std::string_view refusal() const {
+        if (!connected()) return kNotConnected;
+        if (tran->impl().busy) return kBusy;
+        return {};
+    }
     long diag(std::string_view what) { return recordDiagnostics(*tran, SQL_HANDLE_STMT, stmt, what); }
     void describe();
     bool bind(const std::vector<Value> &values);
@@ -330,13 +336,10 @@ long SqlStatement::Prepare(std::string_view sql) {
     if (!s.tran) return -1;
     transaction &t = *s.tran;
     t.SQLNRows = 0;
-    if (!s.connected()) return recordError(t, kNotConnected);
+    if (auto why = s.refusal(); !why.empty()) return recordError(t, why);
     if (!syncAutoCommit(t)) return -1;
     if (s.stmt == SQL_NULL_HSTMT) {
-        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, t.impl().dbc, &s.stmt))) {
-            s.stmt = SQL_NULL_HSTMT;
-            return recordDiagnostics(t, SQL_HANDLE_DBC, t.impl().dbc, "Preparing");
-        }
+        if (!allocStatement(t.impl(), s.stmt)) return recordDiagnostics(t, SQL_HANDLE_DBC, t.impl().dbc, "Preparing");
     } else {
         SQLFreeStmt(s.stmt, SQL_CLOSE);
         SQLFreeStmt(s.stmt, SQL_RESET_PARAMS);
@@ -347,8 +350,9 @@ long SqlStatement::Prepare(std::string_view sql) {
     s.rows = -1;
     s.paramCount = -1;
     std::string text = t.impl().toDb(sql);
-    if (!SQL_SUCCEEDED(SQLPrepare(s.stmt, (SQLCHAR *)text.data(), static_cast<SQLINTEGER>(text.size()))))
-        return s.diag("Preparing");
+    SQLRETURN rc = runStatement(
+        t, s.stmt, [&] { return SQLPrepare(s.stmt, (SQLCHAR *)text.data(), static_cast<SQLINTEGER>(text.size())); });
+    if (!SQL_SUCCEEDED(rc)) return s.diag("Preparing");
     SQLSMALLINT n = 0;
     if (SQL_SUCCEEDED(SQLNumParams(s.stmt, &n))) s.paramCount = n;
     s.prepared = true;
@@ -360,7 +364,7 @@ long SqlStatement::Execute(const std::vector<Value> &params) {
     if (!s.tran) return -1;
     transaction &t = *s.tran;
     t.SQLNRows = 0;
-    if (!s.connected()) return recordError(t, kNotConnected);
+    if (auto why = s.refusal(); !why.empty()) return recordError(t, why);
     if (!s.prepared) return recordError(t, "No statement is prepared.");
     if (!syncAutoCommit(t)) return -1;
     if (s.open) SQLFreeStmt(s.stmt, SQL_CLOSE);
@@ -372,7 +376,7 @@ long SqlStatement::Execute(const std::vector<Value> &params) {
         return recordError(t, "The statement has " + std::to_string(s.paramCount) + " placeholders, but " +
                                   std::to_string(params.size()) + " values were given.");
     if (!s.bind(params)) return -1;
-    SQLRETURN rc = SQLExecute(s.stmt);
+    SQLRETURN rc = runStatement(t, s.stmt, [&] { return SQLExecute(s.stmt); });
     if (rc == SQL_NO_DATA) {
         s.rows = 0;
         return recordSuccess(t, 100);
@@ -394,7 +398,7 @@ long SqlStatement::Fetch(std::vector<Value> &row) {
     if (!s.tran) return -1;
     transaction &t = *s.tran;
     t.SQLNRows = 0;
-    if (!s.connected()) return recordError(t, kNotConnected);
+    if (auto why = s.refusal(); !why.empty()) return recordError(t, why);
     if (!s.open) return recordError(t, "No result is open to fetch from.");
     SQLRETURN rc = SQLFetch(s.stmt);
     if (rc == SQL_NO_DATA) return recordSuccess(t, 100);
@@ -412,7 +416,7 @@ long SqlStatement::FetchText(std::vector<std::optional<std::string>> &row) {
     if (!s.tran) return -1;
     transaction &t = *s.tran;
     t.SQLNRows = 0;
-    if (!s.connected()) return recordError(t, kNotConnected);
+    if (auto why = s.refusal(); !why.empty()) return recordError(t, why);
     if (!s.open) return recordError(t, "No result is open to fetch from.");
     SQLRETURN rc = SQLFetch(s.stmt);
     if (rc == SQL_NO_DATA) return recordSuccess(t, 100);
@@ -437,6 +441,7 @@ long SqlStatement::Close() {
     if (!s.tran) return -1;
     transaction &t = *s.tran;
     t.SQLNRows = 0;
+    if (t.impl().busy) return recordError(t, kBusy);
     if (s.open && s.stmt != SQL_NULL_HSTMT && !SQL_SUCCEEDED(SQLFreeStmt(s.stmt, SQL_CLOSE))) {
         s.open = false;
         return s.diag("Closing");

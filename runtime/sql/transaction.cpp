@@ -9,8 +9,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+
+// Where unixODBC looks for data sources (what `odbcinst -j` prints):
+// exported by libodbcinst, declared only in its internal header.
+extern "C" BOOL _odbcinst_UserINI(char *pszFileName, BOOL bVerify);
+extern "C" BOOL _odbcinst_SystemINI(char *pszFileName, BOOL bVerify);
 
 namespace rt {
 
@@ -18,6 +25,7 @@ namespace {
 
 std::atomic<int> gLoginTimeout{SqlTimeouts{}.login};
 std::atomic<int> gConnectionTimeout{SqlTimeouts{}.connection};
+std::atomic<int> gQueryTimeout{SqlTimeouts{}.query};
 
 bool validUtf8(std::string_view s) {
     size_t i = 0;
@@ -38,17 +46,17 @@ std::string_view trimLineEnds(std::string_view s) {
 }
 
 // Decides whether the connected driver speaks UTF-8 (see transaction.h).
-bool driverSpeaksUtf8(SQLHDBC dbc) {
+bool driverSpeaksUtf8(const transaction::Impl &impl) {
     char name[256] = {};
     SQLSMALLINT len = 0;
-    if (!SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DRIVER_NAME, name, sizeof name, &len))) return false;
+    if (!SQL_SUCCEEDED(SQLGetInfo(impl.dbc, SQL_DRIVER_NAME, name, sizeof name, &len))) return false;
     std::string driver = Lower(std::string_view(name, std::strlen(name)));
     if (driver.find("sqlite") != std::string::npos) return true;
     if (driver.rfind("psqlodbc", 0) != 0) return false;
     // PostgreSQL's ANSI driver follows the client encoding it settled on
     // from the locale; SQL_ASCII passes the server's own bytes through.
     SQLHSTMT st = SQL_NULL_HSTMT;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st))) return false;
+    if (!allocStatement(impl, st)) return false;
     bool utf8 = false;
     const char *query = "select pg_client_encoding(), current_setting('server_encoding')";
     if (SQL_SUCCEEDED(SQLExecDirect(st, (SQLCHAR *)query, SQL_NTS)) && SQL_SUCCEEDED(SQLFetch(st))) {
@@ -76,11 +84,71 @@ SQLULEN isolationOf(std::string_view lock) {
     return 0;
 }
 
+// Seconds of a QueryTimeout value: a whole number from 0.
+std::optional<int> secondsOf(std::string_view text) {
+    auto t = TrimView(text);
+    int value = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size() || value < 0) return std::nullopt;
+    return value;
+}
+
 void addSecretsOf(std::vector<std::string> &secrets, std::string_view connectString) {
     auto attrs = parseConnectString(connectString);
     if (!attrs) return;
     for (auto &a : *attrs)
         if (isSecretName(a.name) && !a.value.empty()) secrets.push_back(a.value);
+}
+
+// User and password as connect string attributes, for a driver manager
+// that prompts for the rest.
+std::string loginAttributes(const DataSourceChoice &login) {
+    std::string out;
+    if (!login.user.empty()) out = "UID=" + connectStringValue(login.user);
+    if (!login.password.empty()) out += (out.empty() ? "" : ";") + ("PWD=" + connectStringValue(login.password));
+    return out;
+}
+
+void wipe(std::string &secret) { std::fill(secret.begin(), secret.end(), '\0'); }
+
+// SQLConnect with the data source, user and password as they stand.
+SQLRETURN connectLogin(SQLHDBC dbc, const DataSourceChoice &login) {
+    std::string dsn = toUtf8(login.dsn), user = toUtf8(login.user), password = toUtf8(login.password);
+    auto text = [](std::string &s) { return s.empty() ? nullptr : reinterpret_cast<SQLCHAR *>(s.data()); };
+    auto length = [](const std::string &s) { return static_cast<SQLSMALLINT>(std::min<size_t>(s.size(), 32767)); };
+    const SQLRETURN rc =
+        SQLConnect(dbc, text(dsn), length(dsn), text(user), length(user), text(password), length(password));
+    wipe(password);
+    return rc;
+}
+
+// SQLDriverConnect with a connect string; with a prompt, the driver manager
+// asks over its window for what the string lacks, and what the user typed
+// there is secret as well.
+SQLRETURN driverConnect(SQLHDBC dbc, const std::string &connectString, const ConnectPrompt *prompt,
+                        std::vector<std::string> &secrets) {
+    std::string in = toUtf8(connectString);
+    std::string out(4096, '\0');
+    SQLSMALLINT outLen = 0;
+    ODBCINSTWND window{};
+    SQLHWND hwnd = nullptr;
+    SQLUSMALLINT completion = SQL_DRIVER_NOPROMPT;
+    if (prompt && prompt->window) {
+        std::snprintf(window.szUI, sizeof window.szUI, "%s", prompt->plugin.c_str());
+        window.hWnd = prompt->window;
+        hwnd = &window;
+        completion = SQL_DRIVER_COMPLETE;
+    }
+    const SQLRETURN rc = SQLDriverConnect(dbc, hwnd, (SQLCHAR *)in.data(), static_cast<SQLSMALLINT>(in.size()),
+                                          (SQLCHAR *)out.data(), static_cast<SQLSMALLINT>(out.size()), &outLen,
+                                          completion);
+    if (hwnd && SQL_SUCCEEDED(rc)) {
+        out.resize(std::strlen(out.c_str()));
+        addSecretsOf(secrets, out);
+    }
+    wipe(in);
+    wipe(out);
+    return rc;
 }
 
 void releaseConnection(transaction::Impl &impl) {
@@ -101,9 +169,24 @@ void releaseConnection(transaction::Impl &impl) {
 void setSqlTimeouts(SqlTimeouts timeouts) {
     gLoginTimeout = std::max(0, timeouts.login);
     gConnectionTimeout = std::max(0, timeouts.connection);
+    gQueryTimeout = std::max(0, timeouts.query);
 }
 
-SqlTimeouts sqlTimeouts() { return {gLoginTimeout.load(), gConnectionTimeout.load()}; }
+SqlTimeouts sqlTimeouts() { return {gLoginTimeout.load(), gConnectionTimeout.load(), gQueryTimeout.load()}; }
+
+bool allocStatement(const transaction::Impl &impl, SQLHSTMT &stmt) {
+    stmt = SQL_NULL_HSTMT;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, impl.dbc, &stmt))) {
+        stmt = SQL_NULL_HSTMT;
+        return false;
+    }
+    // A driver without query timeouts answers with a warning; the statement
+    // then runs without one.
+    if (impl.queryTimeout > 0)
+        SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT,
+                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(impl.queryTimeout)), SQL_IS_UINTEGER);
+    return true;
+}
 
 SQLHENV odbcEnvironment() {
     static SQLHENV env = [] {
@@ -210,7 +293,18 @@ std::vector<std::pair<std::string, std::string>> OdbcDataSources() {
     return sources;
 }
 
+DataSourceFiles OdbcDataSourceFiles() {
+    // Room for a folder of up to FILENAME_MAX bytes and a file name.
+    char user[3 * FILENAME_MAX] = {}, system[3 * FILENAME_MAX] = {};
+    _odbcinst_UserINI(user, 0);
+    _odbcinst_SystemINI(system, 0);
+    return {fromUtf8(std::string_view(user, strnlen(user, sizeof user))),
+            fromUtf8(std::string_view(system, strnlen(system, sizeof system)))};
+}
+
 std::intptr_t transaction::DBHandle() const { return reinterpret_cast<std::intptr_t>(impl_->dbc); }
+
+bool transaction::Busy() const { return impl_->busy; }
 
 long transaction::Connect() { return connect(nullptr); }
 
@@ -236,31 +330,49 @@ long transaction::connect(const ConnectPrompt *prompt) {
     auto parms = parseDBParm(DBParm, &why);
     if (!parms) return recordError(*this, "The DBParm text cannot be read: " + why + ".");
 
-    std::string connectString;
-    if (auto cs = findParameter(*parms, "ConnectString"); cs && !TrimView(*cs).empty()) {
-        connectString = *cs;
-    } else {
-        if (!TrimView(Database).empty()) connectString = "DSN=" + connectStringValue(Database);
-        if (!LogID.empty()) connectString += (connectString.empty() ? "" : ";") + ("UID=" + connectStringValue(LogID));
-        if (!LogPass.empty())
-            connectString += (connectString.empty() ? "" : ";") + ("PWD=" + connectStringValue(LogPass));
+    int queryTimeout = sqlTimeouts().query;
+    if (auto qt = findParameter(*parms, "QueryTimeout")) {
+        auto seconds = secondsOf(*qt);
+        if (!seconds)
+            return recordError(*this, "The DBParm QueryTimeout must be a number of seconds (0 for no limit).");
+        queryTimeout = *seconds;
     }
+
+    // Without a connect string the connection is a data source with a user
+    // and a password, which SQLConnect takes as they stand: in a connect
+    // string they would need braces, which some drivers keep in the value.
+    std::string connectString;
+    std::optional<DataSourceChoice> login;
+    if (auto cs = findParameter(*parms, "ConnectString"); cs && !TrimView(*cs).empty())
+        connectString = *cs;
+    else
+        login = DataSourceChoice{TrimView(Database).empty() ? std::string() : Database, LogID, LogPass};
     if (connectString.size() > 32000) return recordError(*this, "The ODBC connect string is too long.");
     auto attributes = parseConnectString(connectString, &why);
     if (!attributes) return recordError(*this, "The ODBC connect string cannot be read: " + why + ".");
     addSecretsOf(impl.secrets, connectString);
 
-    bool named = namesDataSource(*attributes);
+    bool named = login ? !login->dsn.empty() : namesDataSource(*attributes);
     if (!named && prompt && prompt->choose) {
         auto chosen = prompt->choose();
         if (!chosen) return recordError(*this, "The choice of the ODBC data source was cancelled.");
-        connectString = *chosen + (connectString.empty() ? "" : ";" + connectString);
-        std::fill(chosen->begin(), chosen->end(), '\0');
-        attributes = parseConnectString(connectString, &why);
-        if (!attributes) return recordError(*this, "The ODBC connect string cannot be read: " + why + ".");
-        addSecretsOf(impl.secrets, connectString);
-        named = namesDataSource(*attributes);
-        if (!named) return recordError(*this, "No ODBC data source was chosen.");
+        if (!chosen->password.empty()) impl.secrets.push_back(chosen->password);
+        if (TrimView(chosen->dsn).empty()) {
+            wipe(chosen->password);
+            return recordError(*this, "No ODBC data source was chosen.");
+        }
+        if (login) {
+            // What the user typed wins over the transaction's own login.
+            login->dsn = chosen->dsn;
+            if (!chosen->user.empty()) login->user = chosen->user;
+            if (!chosen->password.empty()) login->password = chosen->password;
+        } else {
+            const std::string given = loginAttributes(*chosen);
+            connectString = "DSN=" + connectStringValue(chosen->dsn) + (given.empty() ? "" : ";" + given) +
+                            (connectString.empty() ? "" : ";" + connectString);
+        }
+        wipe(chosen->password);
+        named = true;
     }
     if (!named) {
         if (!prompt)
@@ -269,6 +381,12 @@ long transaction::connect(const ConnectPrompt *prompt) {
         if (!prompt->window)
             return recordError(*this, "No ODBC data source is named, and without a display the ODBC "
                                       "driver manager cannot ask for one.");
+        // The driver manager asks for the data source; it gets what is known.
+        if (login) {
+            connectString = loginAttributes(*login);
+            wipe(login->password);
+            login.reset();
+        }
     }
 
     SQLHENV env = odbcEnvironment();
@@ -282,22 +400,11 @@ long transaction::connect(const ConnectPrompt *prompt) {
         SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT,
                           reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeouts.login)), SQL_IS_UINTEGER);
 
-    // The connect string names files and data sources of this machine: UTF-8.
-    std::string in = toUtf8(connectString);
-    std::string out(4096, '\0');
-    SQLSMALLINT outLen = 0;
-    ODBCINSTWND window{};
-    SQLHWND hwnd = nullptr;
-    SQLUSMALLINT completion = SQL_DRIVER_NOPROMPT;
-    if (!named && prompt && prompt->window) {
-        std::snprintf(window.szUI, sizeof window.szUI, "%s", prompt->plugin.c_str());
-        window.hWnd = prompt->window;
-        hwnd = &window;
-        completion = SQL_DRIVER_COMPLETE;
-    }
-    SQLRETURN rc = SQLDriverConnect(dbc, hwnd, (SQLCHAR *)in.data(), static_cast<SQLSMALLINT>(in.size()),
-                                    (SQLCHAR *)out.data(), static_cast<SQLSMALLINT>(out.size()), &outLen,
-                                    completion);
+    // Names of files and data sources of this machine are UTF-8.
+    const SQLRETURN rc = login ? connectLogin(dbc, *login)
+                               : driverConnect(dbc, connectString, named ? nullptr : prompt, impl.secrets);
+    if (login) wipe(login->password);
+    wipe(connectString);
     if (rc == SQL_NO_DATA) {
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
         return recordError(*this, "The choice of the ODBC data source was cancelled.");
@@ -307,17 +414,11 @@ long transaction::connect(const ConnectPrompt *prompt) {
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
         return -1;
     }
-    if (hwnd) {
-        // What the user typed at the prompt is secret as well.
-        out.resize(std::strlen(out.c_str()));
-        addSecretsOf(impl.secrets, out);
-    }
-    std::fill(in.begin(), in.end(), '\0');
-    std::fill(out.begin(), out.end(), '\0');
 
     impl.dbc = dbc;
     impl.autoCommitApplied = true;
-    impl.utf8 = driverSpeaksUtf8(dbc);
+    impl.queryTimeout = queryTimeout;
+    impl.utf8 = driverSpeaksUtf8(impl);
     if (timeouts.connection > 0)
         SQLSetConnectAttr(dbc, SQL_ATTR_CONNECTION_TIMEOUT,
                           reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeouts.connection)),
@@ -345,6 +446,7 @@ long transaction::Disconnect() {
     auto &impl = *impl_;
     SQLNRows = 0;
     if (impl.dbc == SQL_NULL_HDBC) return recordError(*this, kNotConnected);
+    if (impl.busy) return recordError(*this, kBusy);
     bool failed = false;
     if (!impl.autoCommitApplied) {
         // DISCONNECT commits what the transaction holds.
@@ -366,6 +468,7 @@ long transaction::Commit() {
     auto &impl = *impl_;
     SQLNRows = 0;
     if (impl.dbc == SQL_NULL_HDBC) return recordError(*this, kNotConnected);
+    if (impl.busy) return recordError(*this, kBusy);
     if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, impl.dbc, SQL_COMMIT)))
         return recordDiagnostics(*this, SQL_HANDLE_DBC, impl.dbc, "Committing");
     return recordSuccess(*this);
@@ -375,6 +478,7 @@ long transaction::Rollback() {
     auto &impl = *impl_;
     SQLNRows = 0;
     if (impl.dbc == SQL_NULL_HDBC) return recordError(*this, kNotConnected);
+    if (impl.busy) return recordError(*this, kBusy);
     if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, impl.dbc, SQL_ROLLBACK)))
         return recordDiagnostics(*this, SQL_HANDLE_DBC, impl.dbc, "Rolling back");
     return recordSuccess(*this);
@@ -384,12 +488,14 @@ long transaction::ExecuteImmediate(std::string_view sql) {
     auto &impl = *impl_;
     SQLNRows = 0;
     if (impl.dbc == SQL_NULL_HDBC) return recordError(*this, kNotConnected);
+    if (impl.busy) return recordError(*this, kBusy);
     if (!syncAutoCommit(*this)) return -1;
     SQLHSTMT st = SQL_NULL_HSTMT;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, impl.dbc, &st)))
-        return recordDiagnostics(*this, SQL_HANDLE_DBC, impl.dbc, "Executing");
+    if (!allocStatement(impl, st)) return recordDiagnostics(*this, SQL_HANDLE_DBC, impl.dbc, "Executing");
     std::string text = impl.toDb(sql);
-    SQLRETURN rc = SQLExecDirect(st, (SQLCHAR *)text.data(), static_cast<SQLINTEGER>(text.size()));
+    SQLRETURN rc = runStatement(*this, st, [&] {
+        return SQLExecDirect(st, (SQLCHAR *)text.data(), static_cast<SQLINTEGER>(text.size()));
+    });
     long result;
     if (rc == SQL_NO_DATA) {
         result = recordSuccess(*this, 100);

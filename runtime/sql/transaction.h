@@ -12,7 +12,8 @@
 //
 // Only the "ODBC" interface exists. It connects with the ConnectString of
 // DBParm (ConnectString='DSN=Sales;UID=dba;PWD=sql') or, without one, with
-// Database as the data source and LogID/LogPass as user and password. Text
+// Database as the data source and LogID/LogPass as user and password (passed
+// to the driver as they stand, so that any character may be in them). Text
 // goes to and comes from the database in the connection's encoding: UTF-8
 // for the SQLite and PostgreSQL drivers (PostgreSQL: when its client
 // encoding is UTF8), the system code page for any other driver, as the
@@ -35,18 +36,27 @@ class SqlStatement;
 struct SqlTimeouts {
     int login = 15;      // connecting and logging in
     int connection = 60; // any other request on the connection but a query
+    int query = 60;      // each statement; the DBParm item QueryTimeout=n sets a transaction's own
 };
 void setSqlTimeouts(SqlTimeouts timeouts);
 SqlTimeouts sqlTimeouts();
 
+// A data source chosen by the user, with the user and password typed
+// (system strings; empty when not given).
+struct DataSourceChoice {
+    std::string dsn;
+    std::string user;
+    std::string password;
+};
+
 // How a connection whose data source is not named may ask for one. `choose`
-// asks the user and answers the connect string of the chosen data source
-// (DSN and, when given, UID and PWD), or nullopt when the user cancelled.
-// Without a chooser, the ODBC driver manager prompts over `window`, the
-// native parent that the unixODBC UI plugin `plugin` expects (file name
-// without path and extension). With neither, the connect fails with a message.
+// asks the user and answers the chosen data source, or nullopt when the user
+// cancelled. Without a chooser, the ODBC driver manager prompts over
+// `window`, the native parent that the unixODBC UI plugin `plugin` expects
+// (file name without path and extension). With neither, the connect fails
+// with a message.
 struct ConnectPrompt {
-    std::function<std::optional<std::string>()> choose;
+    std::function<std::optional<DataSourceChoice>()> choose;
     void *window = nullptr;
     std::string plugin;
 };
@@ -54,6 +64,16 @@ struct ConnectPrompt {
 // The data sources the ODBC driver manager knows (user and system), as name
 // and description, in its order.
 std::vector<std::pair<std::string, std::string>> OdbcDataSources();
+
+// The files in which the driver manager looks for data sources, as
+// `odbcinst -j` shows them: the user's (ODBCINI, else ~/.odbc.ini) and the
+// system's (odbc.ini in ODBCSYSINI, else in the driver manager's own
+// folder, as a rule /etc).
+struct DataSourceFiles {
+    std::string user;
+    std::string system;
+};
+DataSourceFiles OdbcDataSourceFiles();
 
 class transaction {
 public:
@@ -71,7 +91,9 @@ public:
     std::string UserID;
     std::string DBPass;
     std::string Lock;   // isolation level: "RU", "RC", "RR", "TS"; others keep the driver's
-    std::string DBParm; // ConnectString='...'; other items are accepted and ignored
+    // ConnectString='...' and QueryTimeout=n (seconds each statement may
+    // take, 0 for no limit); other items are accepted and ignored.
+    std::string DBParm;
     // Commit each statement at once. Read at every statement, so a change
     // while connected takes effect with the next statement.
     bool AutoCommit = false;
@@ -84,6 +106,9 @@ public:
 
     // The connection handle; 0 when not connected.
     std::intptr_t DBHandle() const;
+    // A statement of this transaction is running while the program waits
+    // for it (see wait.h); every other call is refused meanwhile.
+    bool Busy() const;
     virtual std::string ClassName() const { return "transaction"; }
 
     // CONNECT USING this transaction; answers SQLCode.

@@ -1,5 +1,7 @@
 #include "runtime/ui/application.h"
 
+#include "runtime/sql/wait.h"
+#include "runtime/ui/sqlwait.h"
 #include "runtime/ui/window.h"
 
 #include <QApplication>
@@ -12,11 +14,16 @@ bool g_halt = false;
 } // namespace
 
 Application::Application(std::string className) : PowerObject(std::move(className)) {
-    if (!g_current) g_current = this;
+    if (g_current) return;
+    g_current = this;
+    // The windows stay alive while the database works on a statement.
+    setSqlWaiter(waitForStatement);
 }
 
 Application::~Application() {
-    if (g_current == this) g_current = nullptr;
+    if (g_current != this) return;
+    g_current = nullptr;
+    setSqlWaiter(nullptr);
 }
 
 Application *Application::current() { return g_current; }

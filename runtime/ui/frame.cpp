@@ -102,19 +102,20 @@ MdiFrame::MdiFrame(std::string className) : Window(std::move(className), WindowT
     main_->statusBar()->addWidget(status_, 1);
     main_->statusBar()->setSizeGripEnabled(true);
 
-    auto makeBar = [this](const char *name) {
+    auto makeBar = [this](const char *name, QObject *&watcher) {
         auto *bar = new QToolBar(main_);
         bar->setObjectName(name);
         bar->setIconSize(QSize(24, 24));
         bar->setMovable(true);
         bar->setContextMenuPolicy(Qt::PreventContextMenu);
         connect(bar, &QToolBar::topLevelChanged, this, [this, bar] { QTimer::singleShot(0, this, [this, bar] { barMoved(bar); }); });
-        bar->installEventFilter(new BarWatcher(bar, [this, bar] { barMoved(bar); }));
+        watcher = new BarWatcher(bar, [this, bar] { barMoved(bar); });
+        bar->installEventFilter(watcher);
         main_->addToolBar(Qt::TopToolBarArea, bar);
         return bar;
     };
-    frameBar_ = makeBar("framebar");
-    sheetBar_ = makeBar("sheetbar");
+    frameBar_ = makeBar("framebar", frameWatcher_);
+    sheetBar_ = makeBar("sheetbar", sheetWatcher_);
     sheetBar_->hide();
     main_->setContextMenuPolicy(Qt::PreventContextMenu);
 
@@ -307,8 +308,9 @@ void MdiFrame::fillBar(QToolBar *bar, Menu *menu) {
         if (QAction *space = item->toolbarSpaceAction()) bar->addAction(space);
         bar->addAction(item->toolbarAction());
     }
+    QObject *watcher = bar == frameBar_ ? frameWatcher_ : sheetWatcher_;
     for (QAction *a : bar->actions())
-        if (QWidget *button = bar->widgetForAction(a)) button->installEventFilter(bar->findChild<BarWatcher *>());
+        if (QWidget *button = bar->widgetForAction(a)) button->installEventFilter(watcher);
 }
 
 void MdiFrame::placeBar(QToolBar *bar, const Window *owner) {

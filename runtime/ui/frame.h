@@ -78,6 +78,9 @@ private:
     QLabel *status_ = nullptr;
     QToolBar *frameBar_ = nullptr;
     QToolBar *sheetBar_ = nullptr;
+    // Each bar's watcher (tips, moves), also set on every button of the bar.
+    QObject *frameWatcher_ = nullptr;
+    QObject *sheetWatcher_ = nullptr;
     std::string microHelp_;
     Menu *shownMenu_ = nullptr;
     QPointer<QMenu> windowListMenu_;

@@ -50,6 +50,19 @@ long PowerObject::TriggerEvent(std::string_view event, EventArgs args) {
     return result;
 }
 
+namespace {
+
+struct KeptEvent {
+    QPointer<PowerObject> object;
+    std::string name;
+    EventArgs args;
+};
+
+int g_holds = 0;
+std::vector<KeptEvent> g_kept;
+
+} // namespace
+
 long PowerObject::PostEvent(std::string_view event, EventArgs args) {
     if (!hasEvent(event)) return -1;
     QPointer<PowerObject> self(this);
@@ -58,11 +71,27 @@ long PowerObject::PostEvent(std::string_view event, EventArgs args) {
         this,
         [self, name, args]() {
             if (!self) return;
+            if (ScriptsHeld()) {
+                g_kept.push_back({self, name, args});
+                return;
+            }
             runGuarded(self, name, [&] { return self->TriggerEvent(name, args); });
         },
         Qt::QueuedConnection);
     return 1;
 }
+
+ScriptHold::ScriptHold() { ++g_holds; }
+
+ScriptHold::~ScriptHold() {
+    if (--g_holds > 0) return;
+    std::vector<KeptEvent> kept;
+    kept.swap(g_kept);
+    for (auto &e : kept)
+        if (e.object) e.object->PostEvent(e.name, std::move(e.args));
+}
+
+bool ScriptsHeld() { return g_holds > 0; }
 
 RuntimeError::RuntimeError(int number, const std::string &text, int line)
     : std::runtime_error(text), number_(number), line_(line) {}
@@ -99,6 +128,7 @@ void report(const std::string &object, std::string_view event, int number, const
 } // namespace
 
 long runGuarded(const PowerObject *object, std::string_view event, const std::function<long()> &script) {
+    if (ScriptsHeld() && !EqualsNoCase(event, "resize")) return -1;
     std::string objectName = object ? object->ClassName() : std::string();
     try {
         return script();

@@ -112,7 +112,22 @@ inline constexpr int kNullObjectReference = 2;
 // Runs one script entered from the event loop (a click, a posted event, a
 // closing window). An error that escapes it fills `error` and raises the
 // application's systemerror event; the script is abandoned. Answers the
-// script's result, or -1 when it was abandoned.
+// script's result, or -1 when it was abandoned or held (see ScriptHold).
 long runGuarded(const PowerObject *object, std::string_view event, const std::function<long()> &script);
+
+// While the program waits for the database (runtime/ui/sqlwait.h), the event
+// loop runs only to repaint and to take the wait window's Cancel, as the
+// script that started the statement has not ended. Meanwhile a posted event
+// is kept, and posted again in order once the outermost hold has ended;
+// every other script entered from the event loop (a click, a menu command,
+// a close request), "resize" apart, is refused.
+class ScriptHold {
+public:
+    ScriptHold();
+    ~ScriptHold();
+    ScriptHold(const ScriptHold &) = delete;
+    ScriptHold &operator=(const ScriptHold &) = delete;
+};
+bool ScriptsHeld();
 
 } // namespace rt

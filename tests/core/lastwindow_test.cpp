@@ -61,6 +61,53 @@ TEST(LastWindow, SaveWritesTheStoredFormAndLeavesHigherKeys) {
     EXPECT_FALSE(dir.read("missing.ini").size());
 }
 
+TEST(LastWindow, AnyTextAndParameterComeBackWhole) {
+    struct Case {
+        const char *why;
+        Entry entry;
+        const char *stored; // the plain form, unchanged; nullptr where it cannot carry the entry
+    } cases[] = {
+        {"a path", {"c:\\a.pbl", "w_library", "c:\\a.pbl"}, "c:\\a.pbl;w_library;;"},
+        {"'%' needs no care in the plain form", {"/srv/100%/a.pbl", "w_library", "/srv/100%/a.pbl"},
+         "/srv/100%/a.pbl;w_library;;"},
+        {"';' in the parameter alone is carried plain", {"App", "w_application", "/a;b.pbl(app)"},
+         "App;w_application;/a;b.pbl(app)"},
+        {"a Linux folder holding ';'", {"/home/a;b/", "w_directory", "/home/a;b/"}, nullptr},
+        {"an application key holding ';'", {"/a;b.pbl(app)", "w_application", "/a;b.pbl(app)"}, nullptr},
+        {"text and parameter differ, both with ';'", {"x;1", "w_library", "y;2"}, nullptr},
+        {"a parameter that is ';' alone", {"t", "w_library", ";"}, nullptr},
+        {"'%' beside ';'", {"/100%;x/%3B", "w_library", "/100%;x/%3B"}, nullptr},
+        {"blanks at the ends, trimmed from plain values", {" lead", "w_library", "trail "}, nullptr},
+        {"line breaks and tabs", {"a\tb\r\nc", "w_library", "d\ne"}, nullptr},
+    };
+    for (const auto &c : cases) {
+        vxtest::Scratch dir;
+        vx::n_lastwindow l;
+        l.of_load("vx.ini", "system", "file");
+        l.of_addwindow(c.entry.text, c.entry.win, c.entry.parm);
+        l.of_save();
+        if (c.stored) {
+            EXPECT_EQ(rt::ProfileString("vx.ini", "system", "file1", ""), c.stored) << c.why;
+        }
+        vx::n_lastwindow again;
+        EXPECT_EQ(again.of_load("vx.ini", "system", "file"), 1) << c.why;
+        EXPECT_EQ(entries(again), std::vector<Entry>{c.entry}) << c.why;
+    }
+}
+
+TEST(LastWindow, ListsWrittenBeforeReadAsTheyDid) {
+    vxtest::Scratch dir;
+    dir.write("vx.ini", "[System]\r\n"
+                        "file1=c:\\a%3Bb.pbl;w_library;;\r\n"      // an escape-like text is taken as it stands
+                        "file2=/home/a;b/x.pbl;w_library;;\r\n"    // ";" in the text: cut there, as ever
+                        "file3=t;w_library;%3B\r\n");
+    vx::n_lastwindow l;
+    EXPECT_EQ(l.of_load("vx.ini", "system", "file"), 3);
+    EXPECT_EQ(entries(l), (std::vector<Entry>{{"c:\\a%3Bb.pbl", "w_library", "c:\\a%3Bb.pbl"},
+                                               {"/home/a", "b/x.pbl", "w_library;;"},
+                                               {"t", "w_library", "%3B"}}));
+}
+
 TEST(LastWindow, RecordingMovesToTheTopAndKeepsFive) {
     vx::n_lastwindow l;
     for (const char *t : {"a", "b", "c", "d", "e"}) l.of_addwindow(t, "w_library", t);

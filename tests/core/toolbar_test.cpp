@@ -39,6 +39,10 @@ TEST(Toolbar, EveryWordAppliedAndReadBack) {
             EXPECT_EQ(w->toolbarAlignment(), c.alignment) << c.word;
             EXPECT_EQ(s.service.gettoolbar(w), c.readBack) << c.word;
         }
+    // The word a window shows after a known word; an unknown one stays as it is.
+    for (const Case &c : cases)
+        EXPECT_EQ(s.service.toolbarword(c.word), std::string(c.word) == "sideways" || !*c.word ? c.word : c.readBack)
+            << c.word;
     EXPECT_EQ(s.service.settoolbar(nullptr, "top"), -1);
     EXPECT_EQ(s.service.gettoolbar(nullptr), "none");
 }

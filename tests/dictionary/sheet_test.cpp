@@ -7,6 +7,9 @@
 
 #include <QListWidget>
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -174,9 +177,18 @@ TEST_F(DictionaryConnect, FailureShowsTheDatabaseTextAndClosesTheSheet) {
 }
 
 // With no data source named, the user picks one of the driver manager's data
-// sources; the connection then goes to it with the user and password typed.
+// sources; the connection then goes to it with the user and password typed,
+// whatever characters they hold.
 TEST_F(DictionaryConnect, TheUserChoosesTheDataSource) {
     const vxtest::PgServer &pg = server();
+    const std::string user = "dd;reader=1", password = "pw;x}=y";
+    std::string error;
+    ASSERT_TRUE(pg.execute("CREATE ROLE \"dd;reader=1\" LOGIN PASSWORD 'pw;x}=y';"
+                           "GRANT USAGE ON SCHEMA sys, dba TO \"dd;reader=1\";"
+                           "GRANT SELECT ON ALL TABLES IN SCHEMA sys, dba TO \"dd;reader=1\";",
+                           "dict", &error))
+        << error;
+    ASSERT_TRUE(pg.requirePassword(user, &error)) << error;
     dir.write("odbc.ini", "[vx_other]\nDriver=SQLite3\nDatabase=" + dir.file("none.db") +
                               "\n[vx_catalogue]\nDriver=" + std::string(vxtest::PgServer::kDriver) +
                               "\nServername=" + pg.socketDir() + "\nPort=" + std::to_string(pg.port()) +
@@ -191,7 +203,8 @@ TEST_F(DictionaryConnect, TheUserChoosesTheDataSource) {
         ASSERT_NE(sources, nullptr);
         for (int i = 1; i <= sources->TotalItems(); ++i) listed.push_back(sources->Text(i));
         sources->SelectItem(sources->FindItem("vx_catalogue", 0));
-        dynamic_cast<rt::SingleLineEdit *>(w.control("sle_userid"))->setText(pg.user());
+        dynamic_cast<rt::SingleLineEdit *>(w.control("sle_userid"))->setText(user);
+        dynamic_cast<rt::SingleLineEdit *>(w.control("sle_password"))->setText(password);
         dynamic_cast<rt::CommandButton *>(w.control("cb_ok"))->click();
     });
     vx::w_sqlanywhere *sheet = openSheet();
@@ -200,6 +213,48 @@ TEST_F(DictionaryConnect, TheUserChoosesTheDataSource) {
     EXPECT_NE(std::find(listed.begin(), listed.end(), "vx_other (SQLite3)"), listed.end());
     ASSERT_NE(sheet, nullptr) << (boxes().empty() ? "" : boxes()[0].text);
     EXPECT_GT(sheet->lb_owner->TotalItems(), 0);
+    EXPECT_TRUE(boxes().empty());
+}
+
+// With no data source defined anywhere, the chooser says so and names the
+// files the driver manager reads them from: the user's (ODBCINI) and the
+// system's (odbc.ini in ODBCSYSINI, which the test server's set-up points to
+// a private copy of the machine's files); only Cancel is left.
+TEST_F(DictionaryConnect, WithoutDataSourcesTheChooserNamesTheirFiles) {
+    const char *sysini = std::getenv("ODBCSYSINI");
+    const std::string privateDir = (std::filesystem::temp_directory_path() / "vxodbc-").string();
+    if (!sysini || std::string_view(sysini).rfind(privateDir, 0) != 0)
+        GTEST_SKIP() << "the system's data sources are not the test's own copy";
+    const std::string systemFile = std::string(sysini) + "/odbc.ini";
+    const std::string systemSources = vxtest::readFile(systemFile);
+    std::ofstream(systemFile, std::ios::trunc);
+    dir.write("user.ini", "");
+    const char *previous = std::getenv("ODBCINI");
+    const std::string kept = previous ? previous : "";
+    ::setenv("ODBCINI", dir.file("user.ini").c_str(), 1);
+    vx::w_sqlanywhere::setConnectParm(std::nullopt);
+    std::string said;
+    bool listShown = true, okEnabled = true;
+    script.onOpen("w_odbc_select", [&](rt::Window &w) {
+        said = w.controlAs<rt::StaticText>("st_nosources")->Text();
+        listShown = !w.controlAs<rt::ListBox>("lb_sources")->widget()->isHidden();
+        okEnabled = w.controlAs<rt::CommandButton>("cb_ok")->Enabled();
+        w.controlAs<rt::CommandButton>("cb_cancel")->click();
+    });
+    EXPECT_EQ(openSheet(), nullptr);
+    if (previous)
+        ::setenv("ODBCINI", kept.c_str(), 1);
+    else
+        ::unsetenv("ODBCINI");
+    std::ofstream(systemFile, std::ios::binary | std::ios::trunc) << systemSources;
+    EXPECT_NE(said.find("No ODBC data source is defined"), std::string::npos) << said;
+    EXPECT_NE(said.find(dir.file("user.ini")), std::string::npos) << said;
+    EXPECT_NE(said.find(systemFile), std::string::npos) << said;
+    EXPECT_FALSE(listShown);
+    EXPECT_FALSE(okEnabled);
+    auto shown = boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "Cannot connect to database");
 }
 
 TEST_F(DictionaryConnect, AFailingOwnerQueryIsShownAndTheSheetStaysOpen) {

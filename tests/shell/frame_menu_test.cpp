@@ -180,12 +180,7 @@ TEST(SheetAncestor, MovingTheSheetBarRecordsTheWordForLaterSheets) {
     Program run;
     run.start();
     run.app().inv_lastwindow.of_openwithparm("w_library", "x", "x");
-    QToolBar *bar = run.frame()->sheetBar();
-    run.frame()->mainWindow()->addToolBar(Qt::LeftToolBarArea, bar);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(bar, &release);
-    settle();
+    dragSheetBar(run.frame(), Qt::LeftToolBarArea);
     EXPECT_EQ(run.app().toolbar_sheetbar, "left");
     run.app().inv_lastwindow.of_openwithparm("w_library", "y", "y");
     EXPECT_EQ(run.frame()->GetActiveSheet()->toolbarAlignment(), rt::ToolbarAlignment::AlignAtLeft);

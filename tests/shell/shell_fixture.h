@@ -15,6 +15,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QMainWindow>
+#include <QMouseEvent>
 #include <QToolBar>
 
 #include <memory>
@@ -120,6 +122,16 @@ struct Program {
     rt::MenuItem *shownItem(const char *name) { return frame()->shownMenu()->item(name); }
     std::string cwd() const { return dir.path().string(); }
 };
+
+// The user drags the sheet toolbar to an edge and lets go.
+inline void dragSheetBar(rt::MdiFrame *frame, Qt::ToolBarArea area) {
+    QToolBar *bar = frame->sheetBar();
+    frame->mainWindow()->addToolBar(area, bar);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &release);
+    settle();
+}
 
 inline std::vector<std::string> visibleButtons(QToolBar *bar) {
     std::vector<std::string> out;

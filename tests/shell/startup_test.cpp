@@ -91,6 +91,41 @@ TEST(Startup, HelpFileAndFailedEnvironment) {
     }
 }
 
+TEST(Startup, SettingsThatCannotBeWrittenAreReportedOnceARun) {
+    auto reported = [](Program &run) {
+        std::vector<std::string> texts;
+        for (const auto &box : run.script.recordsOf("messagebox")) {
+            EXPECT_EQ(box.title, "Vexholmtract");
+            texts.push_back(box.text);
+        }
+        return texts;
+    };
+    const std::string said = "The settings cannot be saved in vx.ini.\r\n"
+                             "Changes to the settings last only until the program ends.";
+    Program run;
+    std::filesystem::create_directory(run.dir.file("vx.ini"));
+    run.start();
+    EXPECT_EQ(reported(run), std::vector<std::string>{said}) << "start-up could not create it";
+    run.app().inv_lastwindow.of_openwithparm("w_library", "c:\a.pbl", "c:\a.pbl");
+    run.stop();
+    EXPECT_EQ(reported(run).size(), 1u) << "shut-down's writes fail too: nothing more said";
+    run.start();
+    EXPECT_EQ(reported(run).size(), 2u) << "said again in the next run";
+    run.stop();
+
+    // A file that was fine at start-up: said at the first write that fails.
+    Program later;
+    later.start();
+    std::filesystem::remove(later.dir.file("vx.ini"));
+    std::filesystem::create_directory(later.dir.file("vx.ini"));
+    EXPECT_TRUE(reported(later).empty());
+    later.app().savetoolbarsetting();
+    later.app().inv_lastwindow.of_openwithparm("w_library", "c:\a.pbl", "c:\a.pbl");
+    later.stop();
+    ASSERT_EQ(reported(later).size(), 1u);
+    EXPECT_NE(reported(later)[0].find(later.cwd() + "\\vx.ini"), std::string::npos) << "the file as the settings name it";
+}
+
 TEST(Startup, PbIniIsTheConfiguredFileOrTheWindowsFallback) {
     struct Case {
         bool configured, fallback;
@@ -190,6 +225,38 @@ TEST(Shutdown, ClosingTheFrameDirectlyAsksNothingAndSaves) {
     run.restart();
     EXPECT_FALSE(run.frame()->ToolbarVisible());
     EXPECT_FALSE(run.frame()->frameBar()->isVisibleTo(run.frame()->mainWindow()));
+}
+
+TEST(Shutdown, ASheetBarMovedByDraggingComesBackAtTheNextStart) {
+    struct Case {
+        const char *why;
+        bool closeByHand;
+    } cases[] = {{"the frame closes the sheets, older one last", false},
+                 {"the user closed the sheets before", true}};
+    for (auto c : cases) {
+        Program run;
+        run.start();
+        run.app().inv_lastwindow.of_openwithparm("w_library", "a", "a");
+        run.app().inv_lastwindow.of_openwithparm("w_library", "b", "b");
+        dragSheetBar(run.frame(), Qt::LeftToolBarArea);
+        if (c.closeByHand)
+            while (rt::Window *sheet = run.frame()->GetActiveSheet()) rt::Close(sheet);
+        run.stop();
+        EXPECT_EQ(rt::ProfileString(run.dir.file("vx.ini"), "toolbar", "sheetbar", ""), "left") << c.why;
+        run.start();
+        run.app().inv_lastwindow.of_openwithparm("w_library", "c", "c");
+        EXPECT_EQ(run.frame()->GetActiveSheet()->toolbarAlignment(), rt::ToolbarAlignment::AlignAtLeft) << c.why;
+        EXPECT_EQ(run.frame()->mainWindow()->toolBarArea(run.frame()->sheetBar()), Qt::LeftToolBarArea) << c.why;
+    }
+}
+
+TEST(Shutdown, WithoutASheetInTheRunTheStoredSheetBarStays) {
+    Program run;
+    run.dir.write("vx.ini", "[toolbar]\r\nsheetbar=right\r\n");
+    run.start();
+    run.app().toolbar_sheetbar = "Floating"; // as the System Options dialog leaves it
+    run.stop();
+    EXPECT_EQ(rt::ProfileString(run.dir.file("vx.ini"), "toolbar", "sheetbar", ""), "right");
 }
 
 } // namespace

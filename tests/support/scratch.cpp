@@ -1,10 +1,35 @@
 #include "tests/support/scratch.h"
 
+#include <cctype>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 
 namespace vxtest {
+
+namespace {
+
+// With VX_FIXTURES set, a copy of each file a test leaves in its folder goes
+// to <VX_FIXTURES>/<extension>/<hash of its bytes>: the fuzz targets take
+// them as seeds (see scripts/fuzz.sh).
+void keepFixture(const std::filesystem::path &file) {
+    static const char *const keep = std::getenv("VX_FIXTURES");
+    if (!keep || !*keep) return;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) > (256u << 10)) return;
+    const std::string bytes = readFile(file);
+    if (bytes.empty()) return;
+    std::string kind = file.extension().string();
+    kind = kind.empty() ? "none" : kind.substr(1);
+    for (char &c : kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto dir = std::filesystem::path(keep) / kind;
+    std::filesystem::create_directories(dir, ec);
+    std::ofstream(dir / std::to_string(std::hash<std::string>{}(bytes)), std::ios::binary) << bytes;
+}
+
+} // namespace
 
 Scratch::Scratch() : previous_(std::filesystem::current_path()) {
     std::random_device rd;
@@ -25,9 +50,11 @@ Scratch::~Scratch() {
     std::filesystem::current_path(previous_, ec);
     // Give back write permission to anything a test made read-only.
     for (auto it = std::filesystem::recursive_directory_iterator(dir_, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ec);
+        keepFixture(it->path());
+    }
     std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(dir_, ec);

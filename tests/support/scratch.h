@@ -1,7 +1,8 @@
 #pragma once
 // A fresh, empty working folder for one test: created on construction, made
 // the current directory, and removed (with the previous directory restored)
-// when it goes out of scope.
+// when it goes out of scope. With VX_FIXTURES set to a folder, the files
+// left in it are copied there first, sorted by extension, as fuzzing seeds.
 #include <filesystem>
 #include <string>
 #include <string_view>

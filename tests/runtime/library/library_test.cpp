@@ -312,4 +312,32 @@ TEST(Library, ReadAgainOnlyWhenChangedOnDisk) {
     EXPECT_EQ(rt::LibraryError(), "library not found");
 }
 
+// Only a few libraries stay open for exports; one whose file was closed in
+// the meantime is opened again, and a change made meanwhile is seen, whether
+// written over the file or put in its place by a rename.
+TEST(Library, ExportsSeeAChangeMadeWhileTheirFileWasClosed) {
+    vxtest::Scratch scratch;
+    rt::forgetLibraries();
+    const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); };
+    std::vector<std::string> paths;
+    for (int n = 0; n < 20; ++n) {
+        paths.push_back(scratch.file("lib" + std::to_string(n) + ".pbl"));
+        PblWriter().addSource("w_a.srw", "forward\r\n" + std::to_string(n)).write(paths.back());
+    }
+    const auto exportAll = [&] {
+        for (std::size_t n = 0; n < paths.size(); ++n)
+            ASSERT_EQ(rt::LibraryExport(paths[n], "w_a", 9), "forward\r\n" + std::to_string(n));
+    };
+    exportAll();
+    exportAll();
+
+    PblWriter().addSource("w_a.srw", "forward\r\nwritten over").write(paths[0]);
+    PblWriter().addSource("w_a.srw", "forward\r\nput in place").write(scratch.file("new.pbl"));
+    std::filesystem::rename(scratch.file("new.pbl"), paths[1]);
+    pause();
+    EXPECT_EQ(rt::LibraryExport(paths[0], "w_a", 9), "forward\r\nwritten over");
+    EXPECT_EQ(rt::LibraryExport(paths[1], "w_a", 9), "forward\r\nput in place");
+    EXPECT_EQ(rt::LibraryExport(paths[2], "w_a", 9), "forward\r\n2");
+}
+
 } // namespace

@@ -92,7 +92,18 @@ PblWriter &PblWriter::scatterBlocks(bool on) {
     return *this;
 }
 
+PblWriter &PblWriter::unusedSpace(std::uint32_t bytes) {
+    unused_ = static_cast<std::uint32_t>((std::uint64_t{bytes} + kBlock - 1) / kBlock * kBlock);
+    return *this;
+}
+
 std::string PblWriter::build() {
+    auto [head, tail] = buildParts();
+    head.resize(head.size() + unused_, '\0');
+    return head + tail;
+}
+
+std::pair<std::string, std::string> PblWriter::buildParts() {
     layout_ = Layout{};
     std::vector<const Item *> sorted;
     for (const auto &item : items_) sorted.push_back(&item);
@@ -134,8 +145,10 @@ std::string PblWriter::build() {
         return index < 0 ? 0 : kRoot + static_cast<std::uint32_t>(index) * static_cast<std::uint32_t>(kNode);
     };
 
-    // Data blocks follow the nodes, in order or shuffled.
-    const std::uint32_t dataStart = nodeOffset(static_cast<int>(tree.size()));
+    // Data blocks follow the nodes and the unused space, in order or
+    // shuffled. They are written `unused_` bytes early into `b`, which
+    // holds no unused space; the offsets in the library are the real ones.
+    const std::uint32_t dataStart = nodeOffset(static_cast<int>(tree.size())) + unused_;
     std::size_t totalBlocks = 0;
     for (const Item *item : sorted)
         totalBlocks += (item->data.size() + static_cast<std::size_t>(perBlock_) - 1) / static_cast<std::size_t>(perBlock_);
@@ -143,7 +156,8 @@ std::string PblWriter::build() {
     std::iota(slots.begin(), slots.end(), 0u);
     if (scatter_) std::shuffle(slots.begin(), slots.end(), std::mt19937(20240601));
 
-    std::string b(dataStart + totalBlocks * kBlock, '\0');
+    std::string b(dataStart - unused_ + totalBlocks * kBlock, '\0');
+    const auto at = [&](std::uint32_t block) -> std::size_t { return block - unused_; };
 
     // Header and free-space blocks.
     putTag(b, 0, "HDR*");
@@ -195,10 +209,10 @@ std::string PblWriter::build() {
                 const std::size_t from = k * static_cast<std::size_t>(perBlock_);
                 const std::string_view data =
                     std::string_view(item->data).substr(from, static_cast<std::size_t>(perBlock_));
-                putTag(b, block, "DAT*");
-                put32(b, block + 4, k + 1 < where.blocks.size() ? where.blocks[k + 1] : 0);
-                put16(b, block + 8, static_cast<std::uint16_t>(data.size()));
-                putTag(b, block + 10, data);
+                putTag(b, at(block), "DAT*");
+                put32(b, at(block) + 4, k + 1 < where.blocks.size() ? where.blocks[k + 1] : 0);
+                put16(b, at(block) + 8, static_cast<std::uint16_t>(data.size()));
+                putTag(b, at(block) + 10, data);
             }
             last = pos - offset;
             pos += recordSize(item->name);
@@ -207,14 +221,19 @@ std::string PblWriter::build() {
         put16(b, offset + 18, chunk.empty() ? 0 : 32);
         put16(b, offset + 22, static_cast<std::uint16_t>(last));
     }
-    return b;
+    const std::size_t split = dataStart - unused_;
+    return {b.substr(0, split), b.substr(split)};
 }
 
 void PblWriter::write(const std::filesystem::path &file) {
-    const std::string bytes = build();
+    const auto [head, tail] = buildParts();
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.write(head.data(), static_cast<std::streamsize>(head.size()));
+    out.seekp(static_cast<std::streamoff>(head.size() + unused_));  // past the end: a hole
+    out.write(tail.data(), static_cast<std::streamsize>(tail.size()));
+    out.close();
     if (!out) throw std::runtime_error("cannot write " + file.string());
+    std::filesystem::resize_file(file, head.size() + unused_ + tail.size());  // a hole at the end too
 }
 
 } // namespace vxtest

@@ -45,8 +45,12 @@ public:
     // Lays the data blocks out in a shuffled order, so that every chain
     // jumps back and forth through the file.
     PblWriter &scatterBlocks(bool on = true);
+    // Leaves this many unused bytes (rounded up to whole blocks) between the
+    // directory nodes and the data blocks. write() leaves them as a hole in
+    // the file, so that a huge library takes hardly any disk.
+    PblWriter &unusedSpace(std::uint32_t bytes);
 
-    // The library's bytes.
+    // The library's bytes, unused space included.
     std::string build();
     // Builds and writes the library to a file.
     void write(const std::filesystem::path &file);
@@ -66,6 +70,9 @@ public:
     const Layout &layout() const { return layout_; }
 
 private:
+    // The bytes up to the unused space, and those after it.
+    std::pair<std::string, std::string> buildParts();
+
     struct Item {
         std::string name;
         std::string data;  // comment, then the object
@@ -81,6 +88,7 @@ private:
     int perNode_ = 1 << 16;
     int perBlock_ = 502;
     bool scatter_ = false;
+    std::uint32_t unused_ = 0;
     std::vector<Item> items_;
     Layout layout_;
 };

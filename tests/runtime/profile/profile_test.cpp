@@ -1,12 +1,12 @@
 #include "runtime/profile/profile.h"
 
+#include "tests/support/child.h"
 #include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 using rt::ProfileString;
@@ -104,14 +104,11 @@ TEST(Profile, SeesChangesMadeBehindItsBack) {
 template <typename F>
 int asUnprivileged(F f) {
     if (geteuid() != 0) return f();
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
-        _exit(f() == -1 ? 1 : 0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 1 ? -1 : (WIFEXITED(status) ? 1 : 98);
+    int code = vxtest::inChild([&] {
+        if (setgid(65534) != 0 || setuid(65534) != 0) return 99;
+        return f() == -1 ? 1 : 0;
+    });
+    return code == 1 ? -1 : (code == 0 ? 1 : 98);
 }
 
 TEST(Profile, AWriteIntoAReadOnlyFolderChangesNothing) {
@@ -125,4 +122,84 @@ TEST(Profile, AWriteIntoAReadOnlyFolderChangesNothing) {
     const std::string file = (dir.path() / "ro" / "vx.ini").string();
     EXPECT_EQ(asUnprivileged([&] { return SetProfileString(file, "system", "company name", "Acme"); }), -1);
     EXPECT_EQ(dir.read("ro/vx.ini"), kNew);
+    auto leftAlone = [&] { return rt::RewriteProfile(file, [](const std::string *) { return std::nullopt; }); };
+    EXPECT_EQ(asUnprivileged(leftAlone), 1) << "nothing to write is no failure, though no lock can be made there";
+}
+
+// A settings file of some size, so that a write can fail half way.
+std::string settingsOfSomeSize() {
+    std::string text = std::string(kNew) + "[Many]\r\n";
+    for (int k = 0; k < 40; ++k) text += "key" + std::to_string(k) + "=a value of some length\r\n";
+    return text;
+}
+
+TEST(Profile, AWriteThatFailsOnAFullDiskChangesNothing) {
+    vxtest::Scratch dir;
+    const std::string before = settingsOfSomeSize();
+    const std::string file = dir.file("vx.ini");
+    // Room for nothing, for half of the new text, for all of it but the end.
+    for (long room : {0L, static_cast<long>(before.size() / 2), static_cast<long>(before.size() + 10)}) {
+        dir.write("vx.ini", before);
+        int code = vxtest::inChild([&] {
+            vxtest::limitFileSize(room);
+            return SetProfileString(file, "system", "company name", std::string(100, 'x')) == -1 ? 0 : 1;
+        });
+        EXPECT_EQ(code, 0) << "the write answers -1 with room for " << room << " bytes";
+        EXPECT_EQ(dir.read("vx.ini"), before) << "room for " << room << " bytes";
+    }
+    for (const auto &entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_TRUE(entry.path().filename() == "vx.ini" || entry.path().filename() == "vx.ini.lock")
+            << "left behind: " << entry.path();
+}
+
+TEST(Profile, TwoProgramsWritingAtOnceLoseNoKey) {
+    vxtest::Scratch dir;
+    dir.write("vx.ini", settingsOfSomeSize());
+    const std::string file = dir.file("vx.ini");
+    constexpr int kWrites = 60;
+    auto writer = [&](std::string who) {
+        return [&file, who] {
+            for (int k = 0; k < kWrites; ++k)
+                if (SetProfileString(file, "system", who + std::to_string(k), who) != 1) return 1;
+            return 0;
+        };
+    };
+    pid_t a = vxtest::startChild(writer("a")), b = vxtest::startChild(writer("b"));
+    EXPECT_EQ(vxtest::waitChild(a), 0);
+    EXPECT_EQ(vxtest::waitChild(b), 0);
+    int lost = 0;
+    for (const char *who : {"a", "b"})
+        for (int k = 0; k < kWrites; ++k)
+            lost += ProfileString(file, "system", who + std::to_string(k), "") != who;
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(ProfileString(file, "many", "key39", ""), "a value of some length");
+}
+
+TEST(Profile, RewriteGetsTheWholeTextAndMayLeaveItAlone) {
+    vxtest::Scratch dir;
+    bool sawNoFile = false;
+    EXPECT_EQ(rt::RewriteProfile("vx.ini",
+                                 [&](const std::string *text) -> std::optional<std::string> {
+                                     sawNoFile = text == nullptr;
+                                     return std::nullopt;
+                                 }),
+              1);
+    EXPECT_TRUE(sawNoFile);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("vx.ini"))) << "left alone: not created";
+    dir.write("vx.ini", "[a]\nk=1");
+    EXPECT_EQ(rt::RewriteProfile("VX.INI", [](const std::string *text) { return *text + "\r\n[b]\r\n"; }), 1);
+    EXPECT_EQ(dir.read("vx.ini"), "[a]\nk=1\r\n[b]\r\n");
+}
+
+TEST(Profile, EveryFailedWriteIsReportedWithTheNameGiven) {
+    vxtest::Scratch dir;
+    std::filesystem::create_directory(dir.file("vx.ini"));
+    std::vector<std::string> reported;
+    rt::setProfileWriteFailed([&](const std::string &file) { reported.push_back(file); });
+    EXPECT_EQ(SetProfileString("vx.ini", "system", "company name", "Acme"), -1) << "a folder in its place";
+    EXPECT_EQ(SetProfileString("other.ini", "system", "company name", "Acme"), 1);
+    EXPECT_EQ(SetProfileString("nowhere\\vx.ini", "system", "company name", "Acme"), -1) << "no such folder";
+    rt::setProfileWriteFailed(nullptr);
+    EXPECT_EQ(reported, (std::vector<std::string>{"vx.ini", "nowhere\\vx.ini"}));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("vx.ini")));
 }

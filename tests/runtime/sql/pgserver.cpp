@@ -123,6 +123,44 @@ RunAs serverUser() {
     return r;
 }
 
+// Starts a shell, as the server's user, that waits until the pipe it reads
+// from closes and then stops the server and removes its folder. Only this
+// process holds the pipe's other end (answered in `pipeEnd`): it closes when
+// the process ends, however it ends, so that a test program ended by a
+// sanitizer report, a crash or a kill, which runs no destructor, leaves no
+// server running.
+pid_t startWatcher(const std::string &pgCtl, const std::string &data, const std::string &dir, const RunAs &as,
+                   int &pipeEnd) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return -1;
+    static const char script[] = "read -r line; \"$0\" -D \"$1\" -m immediate -w -t 30 stop; rm -rf \"$2\"";
+    const char *argv[] = {"sh", "-c", script, pgCtl.c_str(), data.c_str(), dir.c_str(), nullptr};
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        // Its own session and no descriptor of the test's but the pipe, so
+        // that the test runner neither waits for it nor signals it.
+        ::dup2(fds[0], 0);
+        int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+        }
+        ::closefrom(3);
+        ::setsid();
+        if (as.switchUser && (::setgroups(0, nullptr) != 0 || ::setgid(as.gid) != 0 || ::setuid(as.uid) != 0))
+            ::_exit(126);
+        ::execv("/bin/sh", const_cast<char *const *>(argv));
+        ::_exit(127);
+    }
+    ::close(fds[0]);
+    if (pid < 0) {
+        ::close(fds[1]);
+        return -1;
+    }
+    pipeEnd = fds[1];
+    return pid;
+}
+
 } // namespace
 
 namespace {
@@ -189,6 +227,7 @@ PgServer::PgServer() {
         return;
     }
     const std::string data = dir_ + "/data";
+    watcher_ = startWatcher(bindir_ + "/pg_ctl", data, dir_, as, watcherPipe_);
     const std::string log = dir_ + "/setup.log";
     int rc = run({bindir_ + "/initdb", "-D", data, "-A", "trust", "-U", user_, "-E", "UTF8", "--locale=C",
                   "--no-sync"},
@@ -217,6 +256,12 @@ PgServer::~PgServer() {
     }
     std::error_code ec;
     fs::remove_all(dir_, ec);
+    if (watcher_ > 0) {
+        ::close(watcherPipe_);
+        int status = 0;
+        while (::waitpid(watcher_, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
 }
 
 std::string PgServer::connectString(std::string_view database) const {
@@ -248,6 +293,31 @@ bool PgServer::execute(std::string_view sql, std::string_view database, std::str
 
 bool PgServer::createDatabase(std::string_view name, std::string *error) const {
     return execute("CREATE DATABASE \"" + std::string(name) + "\";", "postgres", error);
+}
+
+bool PgServer::requirePassword(std::string_view role, std::string *error) const {
+    if (!running_ || role.find('"') != std::string_view::npos) {
+        if (error) *error = running_ ? "a role name with a double quote" : skipReason_;
+        return false;
+    }
+    // The first matching line of pg_hba.conf decides; the file keeps its owner.
+    const std::string hba = dir_ + "/data/pg_hba.conf";
+    const std::string rules = readAll(hba);
+    std::ofstream(hba, std::ios::binary | std::ios::trunc)
+        << "local all \"" << role << "\" scram-sha-256\n" << rules;
+    if (!execute("SELECT pg_reload_conf();", "postgres", error)) return false;
+    // The server reads the file again a moment later: until a login without
+    // the password is refused.
+    const std::string log = dir_ + "/hba.log";
+    for (int i = 0; i < 100; ++i) {
+        if (run({bindir_ + "/psql", "-X", "-q", "-w", "-h", dir_, "-p", std::to_string(port_), "-U", std::string(role),
+                 "-d", "postgres", "-c", "SELECT 1"},
+                log, RunAs{}, dir_) != 0)
+            return true;
+        ::usleep(50000);
+    }
+    if (error) *error = "the server still lets " + std::string(role) + " in without a password";
+    return false;
 }
 
 } // namespace vxtest

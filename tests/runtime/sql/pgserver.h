@@ -4,9 +4,10 @@
 // The constructor makes a fresh folder under the temporary directory, runs
 // initdb there (trust login, superuser "vx", UTF-8, C locale) and starts the
 // server with pg_ctl on a Unix socket in that folder only (no TCP port). The
-// destructor stops it and removes the folder. Run as root, the server runs
-// as the system user "postgres" (or "nobody"), since PostgreSQL refuses to
-// run as root.
+// destructor stops it and removes the folder; so does a watcher process when
+// the test program ends without running the destructor (a sanitizer report,
+// a crash). Run as root, the server runs as the system user "postgres" (or
+// "nobody"), since PostgreSQL refuses to run as root.
 //
 // It needs the PostgreSQL server binaries (initdb, pg_ctl, postgres, psql:
 // found through VX_PG_BINDIR, /usr/lib/postgresql/<version>/bin or PATH) and
@@ -36,6 +37,9 @@ public:
     // false with psql's messages in `error` on failure.
     bool execute(std::string_view sql, std::string_view database = "postgres", std::string *error = nullptr) const;
     bool createDatabase(std::string_view name, std::string *error = nullptr) const;
+    // From now on the role logs in only with its password (all others still
+    // without one); the role's name must not hold a double quote.
+    bool requirePassword(std::string_view role, std::string *error = nullptr) const;
 
     const std::string &socketDir() const { return dir_; }
     int port() const { return port_; }
@@ -48,6 +52,9 @@ private:
     std::string user_ = "vx";
     int port_ = 5432;
     bool running_ = false;
+    // Stops the server should this process end without its destructor.
+    int watcher_ = -1;
+    int watcherPipe_ = -1;
     std::string skipReason_;
 };
 

@@ -1,17 +1,22 @@
 #include "runtime/sql/embedded.h"
 #include "runtime/sql/statement.h"
 #include "runtime/sql/transaction.h"
+#include "runtime/sql/wait.h"
 #include "runtime/text/codepage.h"
 #include "tests/runtime/sql/pgserver.h"
+#include "tests/support/child.h"
+#include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -138,6 +143,192 @@ TEST_F(PostgresTest, RefusedLoginNeverShowsThePassword) {
     EXPECT_NE(t.SQLErrText.find("does not exist"), std::string::npos) << t.SQLErrText;
     EXPECT_EQ(t.SQLErrText.find("hunter22"), std::string::npos) << t.SQLErrText;
     EXPECT_EQ(t.DBHandle(), 0);
+}
+
+// A user ID and a password holding ";", "=" or "}" reach the driver whole,
+// whether the data source chooser gives them or LogID and LogPass do: in a
+// connect string the PostgreSQL driver would keep the braces around the
+// user's name.
+TEST_F(PostgresTest, LoginNamesAndPasswordsKeepEveryCharacter) {
+    const std::string role = "semi;colon=role", password = "pa;ss}w=rd";
+    std::string error;
+    ASSERT_TRUE(server->execute("CREATE ROLE \"semi;colon=role\" LOGIN PASSWORD 'pa;ss}w=rd';", "postgres", &error))
+        << error;
+    ASSERT_TRUE(server->requirePassword(role, &error)) << error;
+    vxtest::Scratch scratch;
+    scratch.write("odbc.ini", "[vx_pg]\nDriver=" + std::string(vxtest::PgServer::kDriver) +
+                                  "\nServername=" + server->socketDir() + "\nPort=" + std::to_string(server->port()) +
+                                  "\nDatabase=postgres\nCommLog=0\nDebug=0\n");
+    const char *previous = std::getenv("ODBCINI");
+    const std::string kept = previous ? previous : "";
+    ::setenv("ODBCINI", scratch.file("odbc.ini").c_str(), 1);
+
+    struct Case {
+        bool chooser;
+        std::string password;
+        bool connects;
+    } cases[] = {{true, password, true}, {false, password, true}, {true, "pa;ss}w=rX", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.chooser ? "chosen" : "LogID and LogPass");
+        rt::transaction t;
+        t.DBMS = "ODBC";
+        rt::ConnectPrompt prompt;
+        if (c.chooser) {
+            prompt.choose = [&] { return std::optional<rt::DataSourceChoice>({"vx_pg", role, c.password}); };
+        } else {
+            t.Database = "vx_pg";
+            t.LogID = role;
+            t.LogPass = c.password;
+        }
+        const long rc = t.Connect(prompt);
+        EXPECT_EQ(t.SQLErrText.find(c.password), std::string::npos) << t.SQLErrText;
+        if (!c.connects) {
+            EXPECT_EQ(rc, -1);
+            EXPECT_NE(t.SQLErrText.find("password authentication failed"), std::string::npos) << t.SQLErrText;
+            continue;
+        }
+        ASSERT_EQ(rc, 0) << t.SQLErrText;
+        rt::DeclaredCursor who("select current_user", t);
+        ASSERT_EQ(who.Open(), 0) << t.SQLErrText;
+        std::string user;
+        ASSERT_EQ(who.Fetch(user), 0);
+        EXPECT_EQ(user, role);
+    }
+    if (previous)
+        ::setenv("ODBCINI", kept.c_str(), 1);
+    else
+        ::unsetenv("ODBCINI");
+}
+
+// Every statement runs under a query timeout: the default, or a transaction's
+// own from DBParm; a statement that runs past it fails as any other does,
+// and the connection goes on working.
+TEST_F(PostgresTest, QueryTimeoutEndsAStatementThatRunsTooLong) {
+    using namespace std::chrono;
+    const auto saved = rt::sqlTimeouts();
+    struct Case {
+        int defaultSeconds;
+        const char *dbparm;
+        const char *sleep;
+        bool fails;
+        const char *why;
+    } cases[] = {
+        {1, "", "2", true, "the default applies"},
+        {30, ",QueryTimeout=1", "2", true, "DBParm shortens it"},
+        {1, ",QueryTimeout=0", "1.2", false, "DBParm lifts it"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        rt::setSqlTimeouts({saved.login, saved.connection, c.defaultSeconds});
+        rt::transaction t;
+        setProfile(t, server->connectString());
+        t.DBParm += c.dbparm;
+        ASSERT_EQ(t.Connect(), 0) << t.SQLErrText;
+        const auto start = steady_clock::now();
+        const long rc = t.ExecuteImmediate(std::string("select pg_sleep(") + c.sleep + ")");
+        const auto took = steady_clock::now() - start;
+        if (!c.fails) {
+            EXPECT_EQ(rc, 0) << t.SQLErrText;
+            continue;
+        }
+        EXPECT_EQ(rc, -1);
+        EXPECT_EQ(t.SQLCode, -1);
+        EXPECT_NE(t.SQLErrText.find("statement timeout"), std::string::npos) << t.SQLErrText;
+        EXPECT_LT(took, milliseconds(1900));
+        if (c.defaultSeconds == 30) {
+            // A prepared statement has the same limit.
+            rt::SqlStatement st(t);
+            ASSERT_EQ(st.Prepare("select pg_sleep(?)"), 0) << t.SQLErrText;
+            EXPECT_EQ(st.Execute({rt::Value(2)}), -1);
+            EXPECT_NE(t.SQLErrText.find("statement timeout"), std::string::npos) << t.SQLErrText;
+        }
+        EXPECT_EQ(t.ExecuteImmediate("select 1"), 0) << t.SQLErrText;
+    }
+    rt::setSqlTimeouts(saved);
+}
+
+// Under a waiter the statement runs on a worker thread: the waiter sees it
+// running, the transaction refuses a second statement meanwhile, and a
+// cancel ends it with the database's error.
+TEST_F(PostgresTest, AWaiterSeesTheStatementRunAndCancelsIt) {
+    using namespace std::chrono;
+    rt::transaction t;
+    setProfile(t, server->connectString());
+    ASSERT_EQ(t.Connect(), 0) << t.SQLErrText;
+    int waits = 0;
+    bool ranLong = false;
+    auto previous = rt::setSqlWaiter([&](rt::SqlRun &run) {
+        ++waits;
+        if (run.waitFor(milliseconds(300))) return;
+        ranLong = true;
+        EXPECT_TRUE(t.Busy());
+        EXPECT_EQ(t.ExecuteImmediate("select 1"), -1);
+        EXPECT_NE(t.SQLErrText.find("still working"), std::string::npos) << t.SQLErrText;
+        rt::DeclaredCursor other("select 1", t);
+        EXPECT_EQ(other.Open(), -1);
+        EXPECT_EQ(t.Disconnect(), -1);
+        run.cancel();
+        run.cancel(); // once only
+        run.wait();
+    });
+    const auto start = steady_clock::now();
+    const long rc = t.ExecuteImmediate("select pg_sleep(20)");
+    const auto took = steady_clock::now() - start;
+    EXPECT_EQ(waits, 1);
+    EXPECT_TRUE(ranLong);
+    EXPECT_EQ(rc, -1);
+    EXPECT_NE(t.SQLErrText.find("canceling statement due to user request"), std::string::npos) << t.SQLErrText;
+    EXPECT_LT(took, seconds(5));
+    EXPECT_FALSE(t.Busy());
+
+    // Quick statements pass the waiter without being held up.
+    waits = 0;
+    ranLong = false;
+    rt::DeclaredCursor c("select 41 + 1", t);
+    ASSERT_EQ(c.Open(), 0) << t.SQLErrText;
+    std::string answer;
+    EXPECT_EQ(c.Fetch(answer), 0);
+    EXPECT_EQ(answer, "42");
+    EXPECT_EQ(waits, 2) << "prepare and execute";
+    EXPECT_FALSE(ranLong);
+    rt::setSqlWaiter(previous);
+}
+
+bool running(pid_t pid) {
+    // A process that has ended but is not yet reaped counts as ended.
+    const std::string stat = vxtest::readFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t end = stat.rfind(')');
+    return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] != 'Z';
+}
+
+// A test program that ends without running its destructors, as one stopped
+// by a sanitizer report or a crash does, leaves no server running and no
+// folder behind.
+TEST_F(PostgresTest, AProgramThatEndsWithoutItsDestructorsLeavesNoServer) {
+    int fds[2]; // closed on exec, so that only the child holds the writing end
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    const pid_t child = vxtest::startChild([&]() -> int {
+        ::close(fds[0]);
+        vxtest::PgServer own;
+        const std::string pid = vxtest::readFile(own.socketDir() + "/data/postmaster.pid");
+        const std::string said = own.socketDir() + "\n" + pid.substr(0, pid.find('\n'));
+        if (::write(fds[1], said.data(), said.size()) != static_cast<ssize_t>(said.size())) ::_exit(2);
+        ::_exit(own.available() ? 0 : 1);
+    });
+    ::close(fds[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
+    ::close(fds[0]);
+    ASSERT_EQ(vxtest::waitChild(child), 0) << said;
+    const std::string dir = said.substr(0, said.find('\n'));
+    const pid_t postmaster = std::atoi(said.c_str() + said.find('\n') + 1);
+    ASSERT_GT(postmaster, 0) << said;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((running(postmaster) || std::filesystem::exists(dir)) && std::chrono::steady_clock::now() < deadline)
+        ::usleep(50000);
+    EXPECT_FALSE(running(postmaster));
+    EXPECT_FALSE(std::filesystem::exists(dir));
 }
 
 // A server that accepts the connection and never answers.

@@ -70,6 +70,8 @@ TEST_F(SqliteTest, FailedConnectsSayWhyAndNeverShowThePassword) {
         {"ODBC", "ConnectString='DSN=x;PWD={hunter22lib'", "", "", "connect string"},
         {"ODBC", "", "", "", "No ODBC data source is named"},
         {"ODBC", "", "hunter22lib", "hunter22lib", "Data source name not found"},
+        {"ODBC", "ConnectString='" + connectString() + "',QueryTimeout=soon", "", "", "QueryTimeout"},
+        {"ODBC", "ConnectString='" + connectString() + "',QueryTimeout=-1", "", "", "QueryTimeout"},
         {"ODBC", "ConnectString='DRIVER=SQLite3;Database=" + scratch.file("no/such/dir/x.db") + "'", "", "",
          ""},
     };
@@ -98,23 +100,46 @@ TEST_F(SqliteTest, PromptingForADataSourceNeedsAWindow) {
     EXPECT_EQ(t.Connect(rt::ConnectPrompt{}), 0) << t.SQLErrText;
 }
 
-// A chooser answers the data source when none is named; what it answers is
-// as secret as the rest of the connect string.
+// A chooser answers the data source when none is named; the password it
+// answers is as secret as any other. With a connect string that names no
+// data source, the choice goes in front of it.
 TEST_F(SqliteTest, AChooserNamesTheDataSource) {
-    rt::transaction t;
-    t.DBMS = "ODBC";
-    rt::ConnectPrompt cancelled{[] { return std::optional<std::string>(); }};
-    EXPECT_EQ(t.Connect(cancelled), -1);
-    EXPECT_NE(t.SQLErrText.find("cancelled"), std::string::npos) << t.SQLErrText;
-
-    rt::ConnectPrompt wrong{[] { return std::optional<std::string>("DRIVER={No Such Driver};PWD=s3cr3t-word"); }};
-    EXPECT_EQ(t.Connect(wrong), -1);
-    EXPECT_EQ(t.SQLErrText.find("s3cr3t-word"), std::string::npos) << t.SQLErrText;
-
-    const std::string file = db;
-    rt::ConnectPrompt chosen{[file] { return std::optional<std::string>("DRIVER=SQLite3;Database=" + file); }};
-    EXPECT_EQ(t.Connect(chosen), 0) << t.SQLErrText;
-    EXPECT_NE(t.DBHandle(), 0);
+    // A name of its own: the driver manager keeps what it read of a data
+    // source for a while.
+    scratch.write("odbc.ini", "[vxchosen]\nDriver=SQLite3\nDatabase=" + db + "\n");
+    const char *previous = std::getenv("ODBCINI");
+    const std::string kept = previous ? previous : "";
+    ::setenv("ODBCINI", scratch.file("odbc.ini").c_str(), 1);
+    using Choice = std::optional<rt::DataSourceChoice>;
+    struct Case {
+        Choice choice;
+        const char *dbparm;
+        long rc;
+        const char *says;
+    } cases[] = {
+        {std::nullopt, "", -1, "cancelled"},
+        {rt::DataSourceChoice{" ", "dba", "s3cr3t-word"}, "", -1, "No ODBC data source was chosen"},
+        {rt::DataSourceChoice{"vx_none", "dba", "s3cr3t-word"}, "", -1, "Data source name not found"},
+        {rt::DataSourceChoice{"vx_none", "dba", "s3cr3t-word"}, "ConnectString='Timeout=5'", -1,
+         "Data source name not found"},
+        {rt::DataSourceChoice{"vxchosen", "dba", "s3cr3t-word"}, "", 0, ""},
+        {rt::DataSourceChoice{"vxchosen", "", ""}, "ConnectString='Timeout=5'", 0, ""},
+    };
+    for (const auto &c : cases) {
+        rt::transaction t;
+        t.DBMS = "ODBC";
+        t.DBParm = c.dbparm;
+        rt::ConnectPrompt prompt;
+        prompt.choose = [&c] { return c.choice; };
+        EXPECT_EQ(t.Connect(prompt), c.rc) << t.SQLErrText;
+        EXPECT_NE(t.SQLErrText.find(c.says), std::string::npos) << t.SQLErrText;
+        EXPECT_EQ(t.SQLErrText.find("s3cr3t-word"), std::string::npos) << t.SQLErrText;
+        EXPECT_EQ(t.DBHandle() != 0, c.rc == 0);
+    }
+    if (previous)
+        ::setenv("ODBCINI", kept.c_str(), 1);
+    else
+        ::unsetenv("ODBCINI");
 }
 
 TEST_F(SqliteTest, CommitRollbackAndDisconnectFollowAutoCommit) {

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,36 @@ TEST_F(Frame, DraggingABarUpdatesItsWindowAndRaisesToolbarmoved) {
     QCoreApplication::sendEvent(bar, &release);
     settle();
     EXPECT_EQ(moved, 1) << "a click that moves nothing raises nothing";
+}
+
+// Closes a shown tip at once (QToolTip::hideText lets it linger a moment).
+void closeTip() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel")) w->close();
+}
+
+// The tip a person sees when resting the pointer on the bar's first button.
+std::string tipShown(QToolBar *bar) {
+    closeTip();
+    for (QAction *a : bar->actions())
+        if (QWidget *button = a->isVisible() && !a->isSeparator() ? bar->widgetForAction(a) : nullptr) {
+            QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+            QCoreApplication::sendEvent(button, &help);
+            std::string shown = QToolTip::isVisible() ? QToolTip::text().toStdString() : "";
+            closeTip();
+            return shown;
+        }
+    return "no button";
+}
+
+TEST_F(Frame, ToolbarTipsShowOnlyWhileTheApplicationSwitchIsOn) {
+    rt::Application application("tips");
+    openSheet(frame, "s");
+    for (bool on : {true, false, true}) {
+        application.setToolbarTips(on);
+        EXPECT_EQ(tipShown(frame->frameBar()), on ? "Open a library" : "") << on;
+        EXPECT_EQ(tipShown(frame->sheetBar()), on ? "Print" : "") << on;
+    }
 }
 
 TEST_F(Frame, ArrangeTilesSideBySideAndAbove) {

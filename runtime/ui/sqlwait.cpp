@@ -1,0 +1,94 @@
+#include "runtime/ui/sqlwait.h"
+
+#include "runtime/sql/wait.h"
+#include "runtime/ui/application.h"
+#include "runtime/ui/object.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace rt {
+
+namespace {
+
+class WaitWindow : public QDialog {
+public:
+    WaitWindow(QWidget *parent, SqlRun &run) : QDialog(parent), run_(run) {
+        setObjectName("w_sqlwait");
+        setWindowTitle("Database");
+        setWindowModality(Qt::ApplicationModal);
+        text_ = new QLabel("Waiting for the database...");
+        text_->setObjectName("st_text");
+        cancel_ = new QPushButton("Cancel");
+        cancel_->setObjectName("cb_cancel");
+        cancel_->setDefault(true);
+        auto *buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        buttons->addWidget(cancel_);
+        buttons->addStretch(1);
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(text_);
+        layout->addLayout(buttons);
+        connect(cancel_, &QPushButton::clicked, this, [this] { cancel(); });
+    }
+
+    // Esc and the title bar's close button cancel as well; the window stays
+    // until the statement has ended.
+    void reject() override { cancel(); }
+
+private:
+    void cancel() {
+        if (run_.cancelRequested()) return;
+        run_.cancel();
+        text_->setText("Cancelling the statement...");
+        cancel_->setEnabled(false);
+    }
+
+    SqlRun &run_;
+    QLabel *text_ = nullptr;
+    QPushButton *cancel_ = nullptr;
+};
+
+QPointer<WaitWindow> g_window;
+
+} // namespace
+
+void waitForStatement(SqlRun &run) {
+    if (run.waitFor(kSqlMoment)) return;
+    auto *qapp = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (!qapp || QThread::currentThread() != qapp->thread()) {
+        run.wait();
+        return;
+    }
+    ScriptHold hold;
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    QPointer<WaitWindow> window = new WaitWindow(QApplication::activeWindow(), run);
+    g_window = window;
+    window->show();
+    // The timer wakes the loop to look whether the statement has ended. The
+    // loop is run by hand: a quit meant for the program's own loops must not
+    // end it, but a halt gives the statement up.
+    QTimer poll;
+    poll.start(20);
+    QEventLoop loop;
+    while (!run.finished() && !HaltRequested()) loop.processEvents(QEventLoop::WaitForMoreEvents);
+    poll.stop();
+    delete window.data();
+    QApplication::restoreOverrideCursor();
+    if (!run.finished()) {
+        run.cancel();
+        run.wait();
+    }
+}
+
+QWidget *SqlWaitWindow() { return g_window.data(); }
+
+} // namespace rt
