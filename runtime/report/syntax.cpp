@@ -3,8 +3,6 @@
 #include "runtime/report/lexer.h"
 #include "runtime/text/strings.h"
 
-#include <cctype>
-
 namespace rt::syntax {
 
 namespace {
@@ -158,9 +156,8 @@ private:
         if (n == 0 || n == w.size()) return;  // the common words: no digits first, or all digits
         if (w[n] == '.' && digitAt(n + 1))
             for (++n; digitAt(n); ++n) {}
-        if (n >= w.size() || !std::isalpha(static_cast<unsigned char>(w[n])) || w.find('(') != std::string::npos ||
-            lex_.peek().kind != Tok::Equals)
-            return;
+        const bool letter = n < w.size() && ((w[n] >= 'a' && w[n] <= 'z') || (w[n] >= 'A' && w[n] <= 'Z'));
+        if (!letter || w.find('(') != std::string::npos || lex_.peek().kind != Tok::Equals) return;
         carried_ = w.substr(n);
         v.text.resize(n);
     }
