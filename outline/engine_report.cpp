@@ -15,6 +15,9 @@ public:
     }
     int SetItem(long row, int column, const rt::Value &value) override { return dw_.SetItem(row, column, value); }
     long RowCount() const override { return dw_.RowCount(); }
+    std::optional<std::string> GetItemString(long row, std::string_view column) const override {
+        return dw_.GetItemString(row, column);
+    }
     int Sort() override { return dw_.Sort(); }
     int Reset() override { return dw_.Reset(); }
     std::string Modify(std::string_view command) override { return dw_.Modify(command); }

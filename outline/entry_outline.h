@@ -138,7 +138,11 @@ private:
     bool lost_ = false;            // it went away during a Yield
     // Declared user events of the script list by control TAB event, and
     // menu items of the item list by name: the first row of each, so that
-    // a script meets its declaration without searching the list.
+    // a script meets its declaration without searching the list. The rows
+    // an import adds are indexed by what their key cells hold, not by what
+    // the imported line meant (a TAB or a lone LF in the line moves fields
+    // or splits the row); rows are only appended and their keys never set
+    // afterwards, so the row indexed under a key is the one Find would answer.
     std::unordered_map<std::string, Declared> declared_;
     std::unordered_map<std::string, long> items_;
 };

@@ -58,7 +58,8 @@ bool u_entry_outline::pf_menubody(Entry &entry, std::string_view as_opt, std::st
             row.append("\t").append(item);
             long before = items.RowCount();
             items.ImportString(row);
-            if (items.RowCount() > before && before + 1 <= kLastFindRow) items_.try_emplace(item, before + 1);
+            for (long r = before + 1; r <= items.RowCount() && r <= kLastFindRow; ++r)
+                items_.try_emplace(cellText(items, r, "menu_item"), r);
             of_section(text, "end type\r\n");
         } else if (line.size() == item.size() + 10 && startsWith(line, "on ") && line.ends_with(".create") &&
                    line.substr(3, item.size()) == item) {

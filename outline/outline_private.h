@@ -38,6 +38,11 @@ enum DwChild { kSummary, kSqlSelect, kColumn1, kColumn2, kCompute, kReport };
 // Find searches rows 0 to 99999 of a list, no further.
 inline constexpr long kLastFindRow = 99999;
 
+// The text of a cell, "" for a null one.
+inline std::string cellText(const OutlineChild &child, long row, std::string_view column) {
+    return child.GetItemString(row, column).value_or(std::string());
+}
+
 // Absorbs the rows meant for a nested report that the layout lacks.
 OutlineChild &nullChild();
 

@@ -97,11 +97,9 @@ void u_entry_outline::pf_declaredevent(OutlineChild &dwc_code, std::string_view 
     row.append("\tEU\t").append(as_decl).append("\t\t\t").append(event);
     long before = dwc_code.RowCount();
     dwc_code.ImportString(row);
-    long at = before + 1;
-    if (dwc_code.RowCount() < at || at > kLastFindRow) return;
-    std::string key(as_control);
-    key.append("\t").append(event);
-    declared_.try_emplace(std::move(key), Declared{at, std::string(as_decl)});
+    for (long r = before + 1; r <= dwc_code.RowCount() && r <= kLastFindRow; ++r)
+        declared_.try_emplace(cellText(dwc_code, r, "control") + "\t" + cellText(dwc_code, r, "event"),
+                              Declared{r, cellText(dwc_code, r, "name")});
 }
 
 bool u_entry_outline::pf_getdetails(std::string_view as_opt, std::string_view as_entry, SourceText &ls_syn,

@@ -9,6 +9,7 @@
 #include "runtime/report/value.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,8 @@ public:
     virtual int SetItem(long row, std::string_view column, const rt::Value &value) = 0;
     virtual int SetItem(long row, int column, const rt::Value &value) = 0;
     virtual long RowCount() const = 0;
+    // The text of one cell; nullopt for a null value or a row that does not exist.
+    virtual std::optional<std::string> GetItemString(long row, std::string_view column) const = 0;
     // By the layout's own sort criteria.
     virtual int Sort() = 0;
     virtual int Reset() = 0;

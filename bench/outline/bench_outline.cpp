@@ -22,6 +22,7 @@ public:
     int SetItem(long, std::string_view, const rt::Value &) override { return 1; }
     int SetItem(long, int, const rt::Value &) override { return 1; }
     long RowCount() const override { return count; }
+    std::optional<std::string> GetItemString(long, std::string_view) const override { return std::nullopt; }
     int Sort() override { return 1; }
     int Reset() override { count = 0; return 1; }
     std::string Modify(std::string_view) override { return {}; }

@@ -39,11 +39,18 @@ void BM_PageCounter(benchmark::State &state) { pass(state, "'Page ' + page() + '
 void BM_Filter(benchmark::State &state) {
     pass(state, "pos(content, 'return') > 0 and not match(content, '^ *//') and size <> 3");
 }
+// The forms of later releases: the previous row, a running share, distinct keys.
+void BM_PreviousRow(benchmark::State &state) { pass(state, "size - size[-1]"); }
+void BM_RunningShare(benchmark::State &state) { pass(state, "cumulativePercent(size for group 1)"); }
+void BM_DistinctKeys(benchmark::State &state) { pass(state, "count(content for all distinct name)"); }
 
 BENCHMARK(BM_LineNumber)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
 BENCHMARK(BM_GroupSum)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
 BENCHMARK(BM_ShareOfAll)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
 BENCHMARK(BM_PageCounter)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
 BENCHMARK(BM_Filter)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
+BENCHMARK(BM_PreviousRow)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
+BENCHMARK(BM_RunningShare)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
+BENCHMARK(BM_DistinctKeys)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
 
 } // namespace

@@ -29,6 +29,10 @@ public:
     }
     int SetItem(long row, int column, const rt::Value &value) override { return SetItem(row, "", value); }
     long RowCount() const override { return rows_; }
+    std::optional<std::string> GetItemString(long row, std::string_view) const override {
+        if (row < 1 || row > rows_) __builtin_trap(); // nor reads any other
+        return std::string();
+    }
     int Sort() override { return 1; }
     int Reset() override { rows_ = 0; return 1; }
     std::string Modify(std::string_view) override { return {}; }

@@ -26,6 +26,8 @@ vxtest::TableContext &report() {
         c->setCurrentRow(1);
         c->setCodeTable("dept", {{"A", "Accounts"}});
         c->setDescribe("datawindow.objects", "name\tqty");
+        c->setArgument("as_region", rt::ValueType::String, "North");
+        c->setArgument("ad_from", rt::ValueType::Date, rt::Date{2000, 1, 1});
         c->addComputed({{"total", "qty * 2"}, {"loop1", "loop2 + 1"}, {"loop2", "loop1 + 1"}});
         return c;
     }();

@@ -16,6 +16,10 @@ namespace rt {
 namespace {
 
 constexpr int kMaxNesting = 8;
+// Nested reports that load layouts with nested reports multiply: one load
+// (DataObject or Create, with the nested reports at every depth) lays out
+// at most this many DataWindows; the nested reports beyond stay empty.
+constexpr int kMaxLaidOut = 256;
 
 DataWindow::Dialogs &dialogs() {
     static DataWindow::Dialogs d;
@@ -58,6 +62,7 @@ void DataWindow::clear() {
     dataObject_.clear();
     store_ = std::make_shared<RowStore>(0);
     currentRow_ = 0;
+    retrieved_.clear();
     compiled_.clear();
     touchLocal();
     contentVersion_ = localVersion_;
@@ -68,40 +73,59 @@ void DataWindow::detachSecondaries() {
     secondaries_.clear();
 }
 
-void DataWindow::setObject(std::unique_ptr<DataWindowObject> object, std::string name) {
+// What one load may still lay out, and why it left a nested report empty.
+struct DataWindow::LoadBudget {
+    int left = kMaxLaidOut;
+    std::string error;
+};
+
+void DataWindow::setObject(std::unique_ptr<DataWindowObject> object, std::string name, LoadBudget &budget) {
     clear();
+    --budget.left;
     object_ = std::move(object);
     dataObject_ = std::move(name);
     store_ = std::make_shared<RowStore>(object_->columns().size());
     // The engine shows a composite layout as pages from the moment it is set.
     if (propertyNumber(object_->datawindow().get("processing", "0"), 0) == 5)
         object_->datawindow().set("print.preview", "yes");
-    buildChildren(depth_);
+    buildChildren(budget);
     contentVersion_ = nextChangeNumber();
     changed();
 }
 
-void DataWindow::buildChildren(int depth) {
+void DataWindow::buildChildren(LoadBudget &budget) {
     for (auto &o : object_->objects()) {
-        if (o->kind != "report" || o->name.empty()) continue;
+        if (o->kind != "report") continue;
         auto c = std::make_unique<Child>();
         c->name = o->name;
         c->dw = std::make_unique<DataWindow>();
         c->dw->parent_ = this;
-        c->dw->depth_ = depth + 1;
+        c->dw->depth_ = depth_ + 1;
         const std::string raw = o->props.get("dataobject");
         const std::string layout(TrimView(splitExpression(raw).fallback));
         if (!layout.empty()) {
-            if (depth + 1 > kMaxNesting)
+            if (depth_ + 1 > kMaxNesting) {
                 c->dw->fail("nested reports too deep at '" + o->name + "'");
-            else
-                c->dw->DataObject(layout);
+            } else if (budget.left <= 0) {
+                c->dw->fail("too many nested reports at '" + o->name + "': one layout lays out at most " +
+                            std::to_string(kMaxLaidOut) + " DataWindows");
+                if (budget.error.empty()) budget.error = c->dw->lastError();
+            } else {
+                c->dw->load(layout, budget);
+            }
         }
         children_.push_back(std::move(c));
     }
 }
 
 int DataWindow::DataObject(std::string_view name) {
+    LoadBudget budget;
+    int result = load(name, budget);
+    if (!budget.error.empty()) fail(budget.error);
+    return result;
+}
+
+int DataWindow::load(std::string_view name, LoadBudget &budget) {
     if (TrimView(name).empty()) {
         clear();
         changed();
@@ -122,7 +146,7 @@ int DataWindow::DataObject(std::string_view name) {
         changed();
         return -1;
     }
-    setObject(std::move(obj), std::string(TrimView(name)));
+    setObject(std::move(obj), std::string(TrimView(name)), budget);
     return 1;
 }
 
@@ -137,7 +161,9 @@ int DataWindow::Create(std::string_view syntax, std::string *error) {
         return -1;
     }
     if (error) error->clear();
-    setObject(std::move(obj), {});
+    LoadBudget budget;
+    setObject(std::move(obj), {}, budget);
+    if (!budget.error.empty()) fail(budget.error);
     return 1;
 }
 
@@ -219,11 +245,14 @@ long DataWindow::FilteredCount() const { return static_cast<long>(store_->filter
 long DataWindow::DeletedCount() const { return static_cast<long>(store_->deleted.size()); }
 
 bool DataWindow::convert(size_t column, const Value &in, Value &out) const {
+    return convert(object_->columns()[column].type, in, out);
+}
+
+bool DataWindow::convert(const ColumnType &type, const Value &in, Value &out) {
     if (in.isNull()) {
         out = Value();
         return true;
     }
-    const ColumnType &type = object_->columns()[column].type;
     auto integral = [&](double d) {
         if (type.kind == ColumnKind::Long || type.kind == ColumnKind::ULong) d = std::round(d);
         if (type.kind == ColumnKind::ULong && d < 0) return false;

@@ -6,6 +6,10 @@
 // Layout
 //   DataObject(name)        lays out from the layout loader (loader.h); every nested report empty
 //   Create(syntax, &error)  lays out from DataWindow syntax; 1, or -1 with the error text
+//                           Either lays out the nested reports too, down to 8 levels and
+//                           256 DataWindows in all; a nested report beyond stays empty
+//                           with the reason in its lastError(), and the first such
+//                           reason of the bound also in the loading DataWindow's.
 //   Describe(request)       several properties, blank-separated; answers joined by LF
 //   Modify(command)         "" on success, else the error text; nothing changes on an error
 //   GetChild(name)          a nested report by name (without regard to case), or null
@@ -209,15 +213,19 @@ private:
     class Evaluator;
     friend class Evaluator;
     struct Child;
+    struct LoadBudget;
 
-    void setObject(std::unique_ptr<DataWindowObject> object, std::string name);
-    void buildChildren(int depth);
+    int load(std::string_view name, LoadBudget &budget);
+    void setObject(std::unique_ptr<DataWindowObject> object, std::string name, LoadBudget &budget);
+    void buildChildren(LoadBudget &budget);
     void clear();
     void changed();
     void touchLocal();
     int columnIndex(ColumnRef column) const;
     Row *rowAt(long row) const;
     bool convert(size_t column, const Value &in, Value &out) const;
+    // `in` as a value of `type`; false when it is none.
+    static bool convert(const ColumnType &type, const Value &in, Value &out);
     const expr::Expression *compiled(std::string_view text, expr::Kind kind);
     std::uint64_t version() const;
     void computeGroups();
@@ -238,6 +246,9 @@ private:
     DataWindow *primary_ = nullptr;           // set on a secondary
     std::vector<DataWindow *> secondaries_;   // set on a primary
     transaction *transaction_ = nullptr;
+    // The values of the layout's scalar retrieve arguments in the last
+    // Retrieve, of their declared types (null for a list), as expressions read them.
+    std::vector<Value> retrieved_;
     long currentRow_ = 0;
     bool redraw_ = true;
     std::uint64_t localVersion_;

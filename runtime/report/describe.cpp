@@ -125,7 +125,7 @@ std::string DataWindow::describeObject(const ReportObject *o, int column, std::s
     const TableColumn *col = column >= 0 ? &object_->columns()[static_cast<size_t>(column)] : nullptr;
     const std::string kind = o ? o->kind : "column";
     if (p == "type") return kind;
-    if (p == "name") return o ? (o->name.empty() ? "?" : o->name) : col->name;
+    if (p == "name") return o ? o->name : col->name;
     if (col) {
         if (p == "id") return std::to_string(column + 1);
         if (p == "coltype") return col->type.text;
@@ -159,7 +159,6 @@ std::string DataWindow::describeDataWindow(std::string_view property) {
     if (p == "objects") {
         std::string out;
         for (const auto &o : object_->objects()) {
-            if (o->name.empty()) continue;
             if (!out.empty()) out += '\t';
             out += o->name;
         }

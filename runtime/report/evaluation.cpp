@@ -21,7 +21,7 @@ void DataWindow::Evaluator::refresh() const {
     computes_.clear();
     if (obj)
         for (auto &o : obj->objects())
-            if (o->kind == "compute" && !o->name.empty()) computes_.push_back(o.get());
+            if (o->kind == "compute") computes_.push_back(o.get());
     evaluating_.assign(computes_.size(), 0);
 }
 
@@ -68,9 +68,7 @@ Value DataWindow::Evaluator::computeValue(const ReportObject &object, long row) 
     refresh();
     for (size_t k = 0; k < computes_.size(); ++k)
         if (computes_[k] == &object) return itemValue(static_cast<int>(dw_.object_->columns().size() + k), row);
-    // An unnamed computed field: no name can reach it, so it cannot recurse.
-    const expr::Expression *e = computeExpression(object);
-    return e ? expr::evaluate(*e, *this, row) : Value();
+    return Value();
 }
 
 Value DataWindow::Evaluator::itemValue(int id, long row) const {
@@ -92,6 +90,28 @@ Value DataWindow::Evaluator::itemValue(int id, long row) const {
     refresh();
     if (k < evaluating_.size()) evaluating_[k] = 0;
     return v;
+}
+
+// Argument ids are their places in the table's arguments.
+int DataWindow::Evaluator::lookupArgument(std::string_view name) const {
+    const DataWindowObject *obj = dw_.object_.get();
+    if (!obj) return -1;
+    const auto &args = obj->arguments();
+    for (size_t i = 0; i < args.size(); ++i)
+        if (!args[i].isList() && EqualsNoCase(args[i].name, name)) return static_cast<int>(i);
+    return -1;
+}
+
+ValueType DataWindow::Evaluator::argumentType(int id) const {
+    const DataWindowObject *obj = dw_.object_.get();
+    if (!obj || id < 0 || static_cast<size_t>(id) >= obj->arguments().size()) return ValueType::Null;
+    ColumnType type = ColumnType::parse(obj->arguments()[static_cast<size_t>(id)].type);
+    return type.kind == ColumnKind::Other ? ValueType::Null : type.valueType();
+}
+
+Value DataWindow::Evaluator::argumentValue(int id) const {
+    const auto &values = dw_.retrieved_;
+    return id >= 0 && static_cast<size_t>(id) < values.size() ? values[static_cast<size_t>(id)] : Value();
 }
 
 long DataWindow::Evaluator::rowCount() const { return dw_.RowCount(); }

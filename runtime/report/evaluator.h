@@ -14,7 +14,7 @@ struct DataWindow::Child {
     std::unique_ptr<DataWindow> dw;
 };
 
-// Name ids: columns are 0 .. columns-1; the named computed fields follow in
+// Name ids: columns are 0 .. columns-1; the computed fields follow in
 // object order.
 class DataWindow::Evaluator : public expr::Context {
 public:
@@ -23,7 +23,10 @@ public:
     int lookupName(std::string_view name) const override;
     int columnByNumber(int number) const override;
     ValueType nameType(int id) const override;
+    int lookupArgument(std::string_view name) const override;
+    ValueType argumentType(int id) const override;
     Value itemValue(int id, long row) const override;
+    Value argumentValue(int id) const override;
     long rowCount() const override;
     long currentRow() const override;
     long pageOf(long row) const override;

@@ -10,7 +10,10 @@
 //   literals     12  1.5  1e3  'text'  "text"  true  false
 //                in strings: ~t ~n ~r ~" ~' ~~ (a tilde before any other
 //                character stands for that character)
-//   names        a column or computed field; #n is column number n
+//   names        a column or computed field; #n is column number n; either
+//                followed by [n], [-n] or [+n] reads the row n rows away
+//                (null past the first or last row); a name that is neither
+//                is a retrieve argument, the same in every row
 //   operators    highest first, each level left to right:
 //                  unary -  |  ^  |  * /  |  + -  |  = <> < > <= >=  |  not  |  and  |  or
 //                "+" with a string operand joins texts (the other side, a
@@ -20,11 +23,18 @@
 //                real dec date time datetime today now year month day isnull
 //                isnumber match abs mod round truncate max min getrow
 //                currentrow rowcount page pagecount rgb describe lookupdisplay
+//                bitmap (the picture's name)
 //   case         case( x when a then r1 when b, c then r2 else r3 )
 //   aggregates   sum count max min avg first last, as
-//                  f( x [ for all | for group n | for page [distinct] ] )
-//                without "for": all rows; max(a, b) and min(a, b) of two
-//                values are plain functions
+//                  f( x [ for range [ distinct [ k {, k} ] ] ] )
+//                with range all, group n or page; without "for": all rows;
+//                distinct alone takes each value of x once, distinct with
+//                keys takes x of the rows whose keys no earlier row of the
+//                range has; max(a, b) and min(a, b) of two values are plain
+//                functions
+//                cumulativesum cumulativepercent, as f( x [ for range ] ):
+//                the sum from the range's first row to this one, and its
+//                share of the range's sum
 //
 // Types are checked when compiling: an unknown name or function, a wrong
 // number or type of arguments, or comparing a string with a number is an
@@ -34,6 +44,7 @@
 // as written (at most 40 bytes, then "..."). The messages:
 //   unexpected symbol                 unfinished string
 //   malformed number                  ')' expected   'when' expected   'then' expected
+//   ']' expected                      row offset expected
 //   unknown column or computed field  unknown column (for #n)
 //   unknown function                  wrong number of arguments to <f>
 //   bad argument <i> to <f> (<type> expected, got <type>)
@@ -78,6 +89,12 @@ public:
     // Boolean); ValueType::Null when it is known only at run time, such as a
     // computed field whose expression is not compiled yet.
     virtual ValueType nameType(int id) const = 0;
+    // Id of a retrieve argument (a scalar one: a list is no value), the name
+    // matched without regard to case; -1 when there is none. Asked only for
+    // a name that is no column or computed field.
+    virtual int lookupArgument(std::string_view name) const = 0;
+    // The type the argument is declared with.
+    virtual ValueType argumentType(int id) const = 0;
 };
 
 // What an expression sees of its report when it is evaluated. Rows count
@@ -87,6 +104,9 @@ public:
     // A column's item or a computed field's value; called only with
     // 1 <= row <= rowCount().
     virtual Value itemValue(int id, long row) const = 0;
+    // A retrieve argument's value in the last retrieve, of its declared
+    // type; null before any. The same in every row and outside the rows.
+    virtual Value argumentValue(int id) const = 0;
     virtual long rowCount() const = 0;
     virtual long currentRow() const = 0;
     // The page on which `row` prints (1 when the report is not paginated).

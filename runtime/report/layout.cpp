@@ -4,6 +4,7 @@
 #include "runtime/text/strings.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace rt {
 
@@ -166,6 +167,28 @@ void DataWindowObject::build(syntax::Tree &&tree) {
     });
     std::stable_sort(groups_.begin(), groups_.end(), [](const Group &a, const Group &b) { return a.level < b.level; });
     indexObjects();
+    nameUnnamed(0);
+}
+
+void DataWindowObject::nameUnnamed(size_t from) {
+    std::unordered_set<std::string> columns;
+    for (const auto &c : columns_) columns.insert(Lower(c.name));
+    auto taken = [&](const std::string &lower) { return byName_.count(lower) || columns.count(lower); };
+    std::unordered_map<std::string, long> next;  // per kind: the first number not tried yet
+    for (size_t i = from; i < objects_.size(); ++i) {
+        ReportObject &o = *objects_[i];
+        if (!o.name.empty()) continue;
+        const long id = o.columnId();
+        if (id >= 1 && id <= static_cast<long>(columns_.size()) &&
+            !byName_.count(Lower(columns_[static_cast<size_t>(id - 1)].name))) {
+            o.name = columns_[static_cast<size_t>(id - 1)].name;
+        } else {
+            long &n = next.try_emplace(o.kind, 1).first->second;
+            while (taken(Lower(o.kind + "_" + std::to_string(n)))) ++n;
+            o.name = o.kind + "_" + std::to_string(n++);
+        }
+        byName_.emplace(Lower(o.name), &o);
+    }
 }
 
 std::string DataWindowObject::addObjectFrom(const syntax::Statement &st, bool checkKind) {
@@ -186,6 +209,8 @@ std::string DataWindowObject::addObjectFrom(const syntax::Statement &st, bool ch
     }
     if (!o->name.empty()) byName_.emplace(Lower(o->name), o.get());
     objects_.push_back(std::move(o));
+    // While the syntax is read, the objects are named once all are in.
+    if (checkKind) nameUnnamed(objects_.size() - 1);
     version_ = nextChangeNumber();
     return {};
 }
@@ -236,7 +261,7 @@ const ReportObject *DataWindowObject::columnObject(size_t index) const {
 
 bool DataWindowObject::destroyObject(std::string_view name) {
     auto it = std::find_if(objects_.begin(), objects_.end(),
-                           [&](const auto &o) { return !o->name.empty() && EqualsNoCase(o->name, name); });
+                           [&](const auto &o) { return EqualsNoCase(o->name, name); });
     if (it == objects_.end()) return false;
     objects_.erase(it);
     indexObjects();

@@ -8,12 +8,21 @@
 //   obj->columns()      the table's columns (id = index + 1), typed, with code tables
 //   obj->bands()        header, detail, summary, footer and the groups' header.N / trailer.N
 //   obj->groups()       group levels with their column lists and flags
-//   obj->objects()      text, column, compute, report, line, ... in syntax order
+//   obj->objects()      text, column, compute, report, line, ... in syntax order,
+//                       each with a name (see "Unnamed objects" below)
 //   obj->sparse()       the columns whose repeated values are suppressed
 //   obj->kept()         statements the engine does not use (htmltable, export.xml, ...)
 //
 // Geometry is kept as written, in the layout's units (datawindow.units: 0
 // PowerBuilder units, 1 pixels, 2 1/1000 inch, 3 1/1000 cm).
+//
+// Unnamed objects get a name that no named object and no column of the
+// layout holds (names compared without regard to case), so that every object
+// can be listed and described: a column object takes its column's name when
+// no object holds it; any other object (and a column object whose name is
+// taken) takes its kind, "_" and the first number from 1 that gives a free
+// name, counted per kind in syntax order: "compute_1", "compute_2", "report_1",
+// "text_1". An object created unnamed by Modify gets the first free one.
 #include "runtime/report/properties.h"
 #include "runtime/report/syntax.h"
 
@@ -28,7 +37,7 @@ namespace rt {
 
 struct ReportObject {
     std::string kind;  // "text", "column", "compute", "report", "line", ... lower case
-    std::string name;  // empty when unnamed
+    std::string name;  // as written; for an unnamed object the one the layout gave it
     Properties props;  // as written, the name included
     int line = 0;      // line of the syntax that declared it
 
@@ -121,6 +130,8 @@ public:
 private:
     void build(syntax::Tree &&tree);
     void indexObjects();
+    // Names the unnamed objects from index `from` on.
+    void nameUnnamed(size_t from);
     std::string addObjectFrom(const syntax::Statement &st, bool checkKind);
 
     std::string release_;

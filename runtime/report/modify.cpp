@@ -208,7 +208,7 @@ std::string DataWindow::Modify(std::string_view command) {
                     c->dw->parent_ = this;
                     c->dw->depth_ = depth_ + 1;
                     if (!layout.empty() && depth_ + 1 <= 8) c->dw->DataObject(layout);
-                    if (!name.empty()) children_.push_back(std::move(c));
+                    children_.push_back(std::move(c));
                 });
             }
             continue;

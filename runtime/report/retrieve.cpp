@@ -137,6 +137,16 @@ long DataWindow::Retrieve(const std::vector<RetrieveArgument> &arguments) {
         fail("Retrieve: no connected transaction");
         return -1;
     }
+    // What expressions read of the arguments: each scalar one in its declared type.
+    const auto &definitions = object_->arguments();
+    retrieved_.assign(definitions.size(), Value());
+    for (size_t i = 0; i < definitions.size() && i < arguments.size(); ++i) {
+        const RetrieveArgument &given = arguments[i];
+        Value v;
+        if (!definitions[i].isList() && !given.isList && !given.values.empty() &&
+            convert(ColumnType::parse(definitions[i].type), given.values.front(), v))
+            retrieved_[i] = std::move(v);
+    }
     SqlStatement st(*transaction_);
     if (st.Prepare(bound.sql) != 0 || st.Execute(bound.params) != 0) {
         fail("Retrieve: " + transaction_->SQLErrText);

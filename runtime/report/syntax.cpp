@@ -70,6 +70,23 @@ private:
             item(p, depth);
             if (failed()) return;
             out.push_back(std::move(p));
+            if (!carried_.empty()) {
+                carriedItems(out, depth);
+                if (failed()) return;
+            }
+        }
+    }
+
+    // A name read off the end of a number begins the next item, and its
+    // value may end in a name again.
+    void carriedItems(std::vector<Property> &out, int depth) {
+        while (!carried_.empty() && !failed()) {
+            Property next;
+            next.name = std::move(carried_);
+            carried_.clear();
+            lex_.next();  // '='
+            value(next.value, depth);
+            if (!failed()) out.push_back(std::move(next));
         }
     }
 
@@ -98,7 +115,10 @@ private:
             v.kind = Value::Kind::String;
             v.text = std::move(t.text);
             return;
-        case Tok::Word: wordValue(std::move(t), v, depth); return;
+        case Tok::Word:
+            wordValue(std::move(t), v, depth);
+            if (!failed()) splitRunOn(v);
+            return;
         case Tok::LParen: group(v, depth + 1); return;
         case Tok::Error: return fail(t, t.text);
         default: return fail(t, "value expected");
@@ -121,6 +141,25 @@ private:
         v.text += '(';
         v.text += Trim(inner);
         v.text += ')';
+    }
+
+    // The platform writes a number and the next property's name without a
+    // blank between them ("method=0distill.customPostScript=\"0\""). A word
+    // value followed by '=' that is digits (with decimals) running into a
+    // name keeps the number; the name is carried to the next item. Any
+    // other word before '=' is left for the caller's error.
+    void splitRunOn(Value &v) {
+        const std::string &w = v.text;
+        auto digitAt = [&](size_t i) { return i < w.size() && w[i] >= '0' && w[i] <= '9'; };
+        size_t n = 0;
+        while (digitAt(n)) ++n;
+        if (n == 0 || n == w.size()) return;  // the common words: no digits first, or all digits
+        if (w[n] == '.' && digitAt(n + 1))
+            for (++n; digitAt(n); ++n) {}
+        const bool letter = n < w.size() && ((w[n] >= 'a' && w[n] <= 'z') || (w[n] >= 'A' && w[n] <= 'Z'));
+        if (!letter || w.find('(') != std::string::npos || lex_.peek().kind != Tok::Equals) return;
+        carried_ = w.substr(n);
+        v.text.resize(n);
     }
 
     // '(' already taken: a block when it starts with "name=", else a list.
@@ -163,6 +202,7 @@ public:
 private:
     Lexer lex_;
     std::string error_;
+    std::string carried_;  // a property name that ran on from a number
 };
 
 // Skips a byte-order mark and the export header lines; answers the offset of

@@ -10,6 +10,8 @@
 //   statement  -> 'release' WORD ';'  |  WORD '(' items ')'
 //   items      -> { item [','] }
 //   item       -> WORD '=' value  |  value           (a bare value keeps an empty name)
+//                 a number run straight into a name before '=' ("0distill.paper=")
+//                 is that number, and the name begins the next item
 //   value      -> STRING  |  WORD [ '(' items ')' ]  |  '(' items ')'
 // A parenthesised value whose first item is "name=" is a block of properties
 // (table's column=(type=long ...)); any other is a list (by=("a" "b"),

@@ -60,7 +60,8 @@ long DataWindow::ImportString(std::string_view text) {
         size_t end = eol == std::string_view::npos ? text.size() : eol;
         std::string_view rec = text.substr(pos, end - pos);
         pos = eol == std::string_view::npos ? text.size() : eol + 1;
-        if (!rec.empty() && rec.back() == '\r') rec.remove_suffix(1);
+        // A line ends with LF or CR LF; a lone CR, also at the very end, is text.
+        if (eol != std::string_view::npos && !rec.empty() && rec.back() == '\r') rec.remove_suffix(1);
         ++line;
         auto row = store_->newRow();
         size_t field = 0, fpos = 0;

@@ -43,6 +43,7 @@ protected:
         });
         vxtest::PblWriter pbl;
         pbl.addSource("d_emp.srd", vxtest::employeeSyntax(), "Employees");
+        pbl.addSource("d_orders.srd", vxtest::ordersSyntax(), "Orders");
         pbl.write(scratch.file("dw.pbl"));
         host.pbIni = scratch.file("pb.ini");
     }
@@ -93,6 +94,21 @@ TEST_F(DataWindowEngineOutline, RowsFromTheSyntaxAlone) {
     host.messages.clear();
     run(dw);
     EXPECT_EQ(host.messages, (Lines{"connect to database...", "ready"})) << "the next outline tries again";
+}
+
+TEST_F(DataWindowEngineOutline, EveryObjectAndExpressionOfALaterRelease) {
+    rt::DataWindow dw;
+    EXPECT_EQ(engine.of_outline("outline report", dw, scratch.file("dw.pbl"), "d_orders", 2, std::nullopt, ""), 0);
+    EXPECT_EQ(rowsOf(dw.GetChild("compute")),
+              (Lines{"c_since\tchar(4096)\t'Since ' + string(ad_from, 'yyyy-mm-dd')\t?",
+                     "compute_1\tnumber\tamount - amount[-1]\t?",
+                     "c_running\tnumber\tcumulativeSum(amount for all)\t?",
+                     "c_share\tnumber\tcumulativePercent(amount for all)\t0.00%",
+                     "c_customers\tnumber\tcount(cust for all distinct cust)\t?",
+                     "c_flag\tchar(4096)\tbitmap(if(amount > 100, 'big.bmp', 'small.bmp'))\t?",
+                     "c_tax\t?\tf_tax(amount)\t?"}))
+        << "only the application's own function leaves its type unknown";
+    EXPECT_EQ(rowsOf(dw.GetChild("report")), (Lines{"report_1\td_dept\t((\" cust \"))"}));
 }
 
 TEST_F(DataWindowEngineOutline, ConnectedToSqlite) {

@@ -45,6 +45,40 @@ inline std::string employeeSyntax() {
            "sparse(names=\"emp_name\temp_id\")\r\n";
 }
 
+// d_orders, as release 9 writes it: "export.pdf(method=0distill..." without
+// a blank, a computed field and a nested report without names, and the
+// expression forms of later releases (a retrieve argument, a relative row,
+// cumulative and distinct aggregates, bitmap) next to a function of the
+// application's own.
+inline std::string ordersSyntax() {
+    return "release 9;\r\n"
+           "datawindow(units=0 timer_interval=0 color=1073741824 processing=1 print.orientation = 0 "
+           "print.paper.size = 0 )\r\n"
+           "header(height=77 )\r\nsummary(height=81 )\r\nfooter(height=0 )\r\ndetail(height=81 )\r\n"
+           "table(column=(type=number updatewhereclause=yes name=amount dbname=\"orders.amount\" )\r\n"
+           " column=(type=char(10) updatewhereclause=yes name=cust dbname=\"orders.cust\" )\r\n"
+           " retrieve=\"SELECT amount, cust FROM orders WHERE since >= :ad_from\" "
+           "arguments=((\"ad_from\", date)) )\r\n"
+           "compute(band=header alignment=\"0\" expression=\"'Since ' + string(ad_from, 'yyyy-mm-dd')\"border=\"0\" "
+           "x=\"5\" y=\"4\" height=\"64\" width=\"600\" name=c_since )\r\n"
+           "compute(band=detail alignment=\"1\" expression=\"amount - amount[-1]\"border=\"0\" x=\"5\" y=\"4\" "
+           "height=\"64\" width=\"300\" )\r\n"
+           "compute(band=detail alignment=\"1\" expression=\"cumulativeSum(amount for all)\"border=\"0\" x=\"310\" "
+           "y=\"4\" height=\"64\" width=\"300\" name=c_running )\r\n"
+           "compute(band=detail alignment=\"1\" expression=\"cumulativePercent(amount for all)\"border=\"0\" "
+           "x=\"615\" y=\"4\" height=\"64\" width=\"300\" format=\"0.00%\" name=c_share )\r\n"
+           "compute(band=summary alignment=\"1\" expression=\"count(cust for all distinct cust)\"border=\"0\" "
+           "x=\"5\" y=\"4\" height=\"64\" width=\"300\" name=c_customers )\r\n"
+           "compute(band=detail alignment=\"0\" expression=\"bitmap(if(amount > 100, 'big.bmp', 'small.bmp'))\""
+           "border=\"0\" x=\"920\" y=\"4\" height=\"64\" width=\"64\" name=c_flag )\r\n"
+           "compute(band=detail alignment=\"1\" expression=\"f_tax(amount)\"border=\"0\" x=\"990\" y=\"4\" "
+           "height=\"64\" width=\"300\" name=c_tax )\r\n"
+           "report(band=summary dataobject=\"d_dept\" x=\"5\" y=\"80\" height=\"200\" width=\"1100\" border=\"0\" "
+           "criteria=\"\" nest_arguments=((\" cust \")) trail_footer = yes )\r\n"
+           "htmltable(border=\"1\" )\r\n"
+           "export.pdf(method=0distill.customPostScript=\"0\" xslfop.print=\"0\" )\r\n";
+}
+
 inline std::string deptSyntax() {
     return "release 5;\r\n"
            "datawindow(units=0 processing=0 )\r\n"

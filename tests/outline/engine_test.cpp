@@ -105,6 +105,35 @@ TEST(EngineOutline, ScriptDetailsGroupsLineNumbersAndFilters) {
     EXPECT_EQ(rt::expr::toText(*dw.evaluate("lineno", 2)), "2:");
 }
 
+TEST(EngineOutline, MenuItemRowsAreFoundByTheNameTheyHold) {
+    // A TAB in an item line puts another name into menu_item; a lone LF
+    // splits the line into two rows, the item's name landing in the second.
+    TestHost host;
+    host.source = crlf({"global type m_main from menu", "end type", "type m_file from menu within m_main", "end type",
+                        "type m_open from menu within m_file\tX", "end type", "on m_open.create",
+                        "this.Text=\"&Open\"", "this.Enabled=false", "end on", "on clicked;Open(w)", "end on",
+                        "type m_close from menu within m_file\nm_edit", "end type", "on m_close.create",
+                        "this.Text=\"&Close\"", "end on", "on clicked;Close(w)", "end on"});
+    Probe engine(host);
+    rt::DataWindow dw;
+    EXPECT_EQ(engine.of_outline("outline report", dw, "a.pbl", "m_main", 4, std::nullopt, std::nullopt), 1);
+    EXPECT_EQ(rowsOf(dw.GetChild("control")),
+              (Lines{"m_main\tm_file", "m_file\tX\tm_open", "m_file", "m_edit\tm_close\t&Close\t8\t0"}))
+        << "no row that lacks the item's name takes its text, remarks or script";
+}
+
+TEST(EngineOutline, ALoneCrEndingAScriptLineStaysOnEveryLine) {
+    TestHost host;
+    host.source = crlf({"global type w_cr from window", "end type", "on open;x = 1\r", "y = 2\r", "z = 3\r", "end on"});
+    Probe engine(host);
+    rt::DataWindow dw;
+    EXPECT_EQ(engine.of_outline("details report", dw, "a.pbl", "w_cr", 10, std::nullopt, std::nullopt), 1);
+    rt::DataWindow *details = dw.GetChild("details");
+    ASSERT_EQ(details->RowCount(), 3);
+    for (long r = 1; r <= 3; ++r)
+        EXPECT_EQ(details->GetItemString(r, "content").value_or("").back(), '\r') << "line " << r;
+}
+
 TEST(EngineOutline, ColumnStyle) {
     rt::DataWindow dw;
     ASSERT_EQ(dw.DataObject("d_dw_column2"), 1);

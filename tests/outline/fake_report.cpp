@@ -66,12 +66,13 @@ int FakeChild::column(std::string_view name) const {
 
 long FakeChild::ImportString(std::string_view text) {
     imports.emplace_back(text);
-    // One row per line (LF or CR LF); a final line end adds no row.
+    // One row per line (LF or CR LF); a final line end adds no row; a lone
+    // CR is text.
     std::vector<std::string_view> lines;
     for (size_t from = 0; from < text.size();) {
         auto nl = text.find('\n', from);
         auto line = text.substr(from, nl == std::string_view::npos ? std::string_view::npos : nl - from);
-        if (line.ends_with('\r')) line.remove_suffix(1);
+        if (nl != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
         lines.push_back(line);
         if (nl == std::string_view::npos) break;
         from = nl + 1;
@@ -88,6 +89,12 @@ long FakeChild::ImportString(std::string_view text) {
         rows.push_back(std::move(row));
     }
     return static_cast<long>(lines.size());
+}
+
+std::optional<std::string> FakeChild::GetItemString(long row, std::string_view name) const {
+    int c = column(name);
+    if (row < 1 || row > RowCount() || c < 0) return std::nullopt;
+    return rows[static_cast<size_t>(row - 1)][static_cast<size_t>(c)];
 }
 
 long FakeChild::InsertRow(long) {

@@ -34,6 +34,7 @@ public:
     int SetItem(long row, std::string_view column, const rt::Value &value) override;
     int SetItem(long row, int column, const rt::Value &value) override;
     long RowCount() const override { return static_cast<long>(rows.size()); }
+    std::optional<std::string> GetItemString(long row, std::string_view column) const override;
     int Sort() override;
     int Reset() override;
     std::string Modify(std::string_view command) override;

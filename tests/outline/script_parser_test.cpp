@@ -77,6 +77,17 @@ TEST(ScriptParser, DeclaredEventsMeetTheirScripts) {
         << "details keep the script's kind and take the declaration as name; a TAB becomes three blanks";
 }
 
+TEST(ScriptParser, ADeclarationRowThatDoesNotHoldItsKeysIsNotFound) {
+    // The TAB in the declaration moves the event name out of its column: the
+    // row does not answer for ue_a, as a search of the list would not.
+    Parse p(crlf({"type dw_1 from datawindow within w_x", "event ue_a ( )\t1", "event ue_b pbm_custom02", "end type",
+                  "on ue_a;return 1", "end on", "on ue_b;return 2", "end on"}));
+    p.run();
+    EXPECT_EQ(p.script.lines(), (Lines{"dw_1\tEC\tue_a\t8\t0", "dw_1\tEU\tue_a ( )\t1",
+                                       "dw_1\tEU\tue_b pbm_custom02\t8\t0\tue_b"}));
+    EXPECT_EQ(p.details.lines(), (Lines{"dw_1\tEC\tue_a\treturn 1", "dw_1\tEC\tue_b pbm_custom02\treturn 2"}));
+}
+
 TEST(ScriptParser, AnEventNameCannotRewriteTheLookup) {
     // A name that would make a spliced Find expression match any row.
     Parse p(crlf({"type dw_1 from datawindow within w_x", "event ue_a pbm_custom01", "end type",

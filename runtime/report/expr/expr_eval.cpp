@@ -48,6 +48,9 @@ public:
         case Op::Name:
             if (row < 1 || row > ctx_.rowCount()) return {};
             return ctx_.itemValue(n.id, row);
+        case Op::RelativeName:
+        case Op::Argument:
+        case Op::Cumulative: return laterForm(index, n, row);
         case Op::Neg: {
             Value v = eval(t_.kid(n, 0), row);
             return v.isNumber() ? Value(-v.number()) : Value();
@@ -82,6 +85,21 @@ public:
     }
 
 private:
+    // The forms of later releases: relative rows, retrieve arguments and the
+    // cumulative aggregates. Kept out of eval(), so that its common cases
+    // compile as tightly as they would without them.
+    [[gnu::noinline]] Value laterForm(int index, const Node &n, long row) {
+        switch (n.op) {
+        case Op::RelativeName: {
+            const long rows = ctx_.rowCount();
+            if (row < 1 || row > rows || row + n.offset < 1 || row + n.offset > rows) return {};
+            return ctx_.itemValue(n.id, row + n.offset);
+        }
+        case Op::Argument: return ctx_.argumentValue(n.id);
+        default: return cumulative(index, n, row);
+        }
+    }
+
     // Three-valued: false and null = false, true or null = true.
     Value logical(const Node &n, long row) {
         bool isAnd = n.op == Op::And;
@@ -157,24 +175,96 @@ private:
         return f.eval(args, n.count, CallEnv{ctx_, row});
     }
 
-    Value aggregate(int index, const Node &n, long row) {
+    // The node's range for `row` within the rows, as the key of its cached
+    // results; the caches are emptied first when they are for another
+    // context or version. Inline in aggregate(), which every row may call.
+    [[gnu::always_inline]] AggregateKey cacheKey(int index, const Node &n, long row) {
         long rows = ctx_.rowCount();
         std::pair<long, long> range{1, rows};
         if (n.range == Range::Group) range = ctx_.groupRows(n.level, row);
         else if (n.range == Range::Page) range = ctx_.pageRows(row);
-        long first = std::max(range.first, 1L), last = std::min(range.second, rows);
 
         std::uint64_t version = ctx_.version();
         if (t_.cacheContext != &ctx_ || t_.cacheVersion != version) {
             t_.cache.clear();
+            t_.running.clear();
             t_.cacheContext = &ctx_;
             t_.cacheVersion = version;
         }
-        AggregateKey key{index, first, last};
+        return AggregateKey{index, std::max(range.first, 1L), std::min(range.second, rows)};
+    }
+
+    Value aggregate(int index, const Node &n, long row) {
+        AggregateKey key = cacheKey(index, n, row);
         if (auto hit = t_.cache.find(key); hit != t_.cache.end()) return hit->second;
-        Value v = compute(n, first, last);
+        Value v = compute(n, key.first, key.last);
         t_.cache.emplace(key, v);
         return v;
+    }
+
+    // The sum from the range's first row to `row`, or its share of the
+    // range's sum; the running sums are computed once per range.
+    Value cumulative(int index, const Node &n, long row) {
+        AggregateKey key = cacheKey(index, n, row);
+        if (row < key.first || row > key.last) return {};
+        auto at = t_.running.find(key);
+        if (at == t_.running.end()) {
+            std::vector<double> sums;
+            sums.reserve(static_cast<size_t>(key.last - key.first + 1));
+            double sum = 0;
+            for (long r = key.first; r <= key.last; ++r) {
+                Value v = eval(t_.kid(n, 0), r);
+                if (v.isNumber()) sum += v.number();
+                sums.push_back(sum);
+            }
+            at = t_.running.emplace(key, std::move(sums)).first;
+        }
+        double upTo = at->second[static_cast<size_t>(row - key.first)];
+        if (n.agg == Agg::CumulativeSum) return number(upTo);
+        double total = at->second.back();
+        return total == 0 ? Value() : number(upTo / total);
+    }
+
+    // The non-null values a distinct aggregate takes: those of the rows whose
+    // keys (the kids after the inner expression) no earlier row of the range
+    // has, or without keys each value once. Out of line for the same reason
+    // as laterForm().
+    [[gnu::noinline]] std::vector<Value> distinctValues(const Node &n, long first, long last) {
+        std::vector<Value> values;
+        if (n.count > 1) {
+            for (long r : distinctRows(n, first, last))
+                if (Value v = eval(t_.kid(n, 0), r); !v.isNull()) values.push_back(std::move(v));
+            return values;
+        }
+        for (long r = first; r <= last; ++r)
+            if (Value v = eval(t_.kid(n, 0), r); !v.isNull()) values.push_back(std::move(v));
+        std::sort(values.begin(), values.end(), totalLess);
+        auto same = [](const Value &a, const Value &b) { return !totalLess(a, b); }; // a <= b: equal
+        values.erase(std::unique(values.begin(), values.end(), same), values.end());
+        return values;
+    }
+
+    std::vector<long> distinctRows(const Node &n, long first, long last) {
+        const size_t keys = static_cast<size_t>(n.count - 1);
+        const size_t rows = static_cast<size_t>(last - first + 1);
+        std::vector<Value> values(rows * keys);
+        for (size_t i = 0; i < rows; ++i)
+            for (size_t k = 0; k < keys; ++k)
+                values[i * keys + k] = eval(t_.kid(n, static_cast<int>(k) + 1), first + static_cast<long>(i));
+        auto less = [&](size_t a, size_t b) {
+            for (size_t k = 0; k < keys; ++k) {
+                if (totalLess(values[a * keys + k], values[b * keys + k])) return true;
+                if (totalLess(values[b * keys + k], values[a * keys + k])) return false;
+            }
+            return false;
+        };
+        std::vector<size_t> order(rows);
+        for (size_t i = 0; i < rows; ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), less);
+        std::vector<long> out;
+        for (size_t i = 0; i < rows; ++i)
+            if (i == 0 || less(order[i - 1], order[i])) out.push_back(first + static_cast<long>(order[i]));
+        return out;
     }
 
     Value compute(const Node &n, long first, long last) {
@@ -183,7 +273,6 @@ private:
         if (n.agg == Agg::First) return eval(inner, first);
         if (n.agg == Agg::Last) return eval(inner, last);
 
-        std::vector<Value> seen; // distinct: every non-null value once
         double sum = 0;
         long count = 0;
         Value best;
@@ -195,16 +284,13 @@ private:
                 if (best.isNull() || (c && (n.agg == Agg::Max ? *c > 0 : *c < 0))) best = v;
             }
         };
-        for (long r = first; r <= last; ++r) {
-            Value v = eval(inner, r);
-            if (v.isNull()) continue;
-            if (n.distinct) seen.push_back(std::move(v));
-            else take(v);
-        }
         if (n.distinct) {
-            std::sort(seen.begin(), seen.end(), totalLess);
-            for (size_t i = 0; i < seen.size(); ++i)
-                if (i == 0 || totalLess(seen[i - 1], seen[i])) take(seen[i]);
+            for (const Value &v : distinctValues(n, first, last)) take(v);
+        } else {
+            for (long r = first; r <= last; ++r) {
+                Value v = eval(inner, r);
+                if (!v.isNull()) take(v);
+            }
         }
         switch (n.agg) {
         case Agg::Sum: return number(sum);

@@ -242,6 +242,9 @@ Value fRgb(const Value *a, int, const CallEnv &) {
     return Value(part(0) + part(1) * 256 + part(2) * 65536);
 }
 Value fDescribe(const Value *a, int, const CallEnv &e) { return Value(e.context.describe(a[0].string())); }
+// bitmap(name) names the picture a computed field shows: its value is that
+// name; no expression reads the file.
+Value fBitmap(const Value *a, int, const CallEnv &) { return a[0]; }
 
 constexpr unsigned kSN = kStr | kNum;
 constexpr unsigned kCmp = kStr | kNum | kDate | kTime | kDateTime;
@@ -292,6 +295,7 @@ const std::vector<Function> &table() {
         {"pagecount", 0, 0, {}, VT::Number, nullptr, fPageCount, true},
         {"rgb", 3, 3, {kNum, kNum, kNum}, VT::Number, nullptr, fRgb, true},
         {"describe", 1, 1, {kStr}, VT::String, nullptr, fDescribe, true},
+        {"bitmap", 1, 1, {kStr}, VT::String, nullptr, fBitmap, true},
     };
     return t;
 }

@@ -70,6 +70,8 @@ Token Lexer::next() {
     case '=': return one(Tok::Eq);
     case '(': return one(Tok::LParen);
     case ')': return one(Tok::RParen);
+    case '[': return one(Tok::LBracket);
+    case ']': return one(Tok::RBracket);
     case ',': return one(Tok::Comma);
     case '<':
         if (peek(1) == '>') return one(Tok::Ne, 2);

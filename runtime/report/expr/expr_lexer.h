@@ -15,7 +15,7 @@ enum class Tok {
     And, Or, Not, True, False,
     Plus, Minus, Star, Slash, Caret,
     Eq, Ne, Lt, Gt, Le, Ge,
-    LParen, RParen, Comma,
+    LParen, RParen, LBracket, RBracket, Comma,
     Bad,      // a lexical error: `text` holds the message
 };
 

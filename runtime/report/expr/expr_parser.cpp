@@ -129,14 +129,22 @@ private:
         heights_.push_back(height);
         return static_cast<int>(tree_->nodes.size()) - 1;
     }
-    int constant(Value v, ValueType type) {
+    // A node without children.
+    int leaf(Op op, int id, ValueType type) {
         Node n;
-        n.op = Op::Literal;
+        n.op = op;
+        n.id = id;
         n.type = type;
-        n.id = static_cast<int>(tree_->constants.size());
-        tree_->constants.push_back(std::move(v));
         return add(n, {});
     }
+    int constant(Value v, ValueType type) {
+        int node = leaf(Op::Literal, static_cast<int>(tree_->constants.size()), type);
+        tree_->constants.push_back(std::move(v));
+        return node;
+    }
+    // name -> NAME [ relative ]    relative -> '[' [ '+' | '-' ] number ']'
+    // (the name's token already taken): the item in this row, or in the
+    // row a whole number of rows away.
     int name(int id) {
         Node n;
         n.op = Op::Name;
@@ -144,8 +152,21 @@ private:
         n.type = names_.nameType(id);
         auto &refs = tree_->references;
         if (std::find(refs.begin(), refs.end(), id) == refs.end()) refs.push_back(id);
+        if (tok_.kind == Tok::LBracket) {
+            advance();
+            bool negative = tok_.kind == Tok::Minus;
+            if (negative || tok_.kind == Tok::Plus) advance();
+            if (tok_.kind != Tok::Number || tok_.number != std::floor(tok_.number) ||
+                tok_.number > static_cast<double>(kMaxRowOffset))
+                fail(tok_, "row offset expected");
+            n.op = Op::RelativeName;
+            n.offset = static_cast<int>(tok_.number) * (negative ? -1 : 1);
+            advance();
+            expect(Tok::RBracket, "']'");
+        }
         return add(n, {});
     }
+    int argument(int id) { return leaf(Op::Argument, id, names_.argumentType(id)); }
 
     struct Level {
         Parser &p;
@@ -235,7 +256,8 @@ private:
         return add(n, {left, right});
     }
 
-    // simple -> number | string | true | false | '#' number | name | call | '(' expr ')'
+    // simple -> number | string | true | false | '#' number [ relative ] | name
+    //         | argument | call | '(' expr ')'
     int simple() {
         Token t = tok_;
         switch (t.kind) {
@@ -264,9 +286,14 @@ private:
         case Tok::Name: {
             if (peek().kind == Tok::LParen) return call();
             int id = names_.lookupName(t.raw);
-            if (id < 0) fail(t, "unknown column or computed field");
+            if (id >= 0) {
+                advance();
+                return name(id);
+            }
+            int arg = names_.lookupArgument(t.raw);
+            if (arg < 0) fail(t, "unknown column or computed field");
             advance();
-            return name(id);
+            return argument(arg);
         }
         default: fail(t, "unexpected symbol");
         }
@@ -281,10 +308,15 @@ private:
         advance(); // '('
         if (isWord(fn, "case")) return caseOf();
 
-        static constexpr std::string_view aggregates[] = {"sum", "count", "max", "min", "avg", "first", "last"};
+        // In the order of Agg.
+        static constexpr std::string_view aggregates[] = {"sum",  "count", "max",           "min",
+                                                          "avg",  "first", "last",          "cumulativesum",
+                                                          "cumulativepercent"};
         int agg = -1;
         for (size_t i = 0; i < std::size(aggregates); ++i)
             if (isWord(fn, aggregates[i])) agg = static_cast<int>(i);
+        const bool cumulative =
+            agg == static_cast<int>(Agg::CumulativeSum) || agg == static_cast<int>(Agg::CumulativePercent);
 
         size_t aggregatesBefore = aggregateCount_;
         std::vector<int> args;
@@ -295,7 +327,15 @@ private:
                 args.push_back(subexpr(0));
                 if (agg >= 0 && args.size() == 1 && isWord(tok_, "for")) {
                     ranged = true;
-                    parseRange(range);
+                    parseRange(range, !cumulative);
+                    // keys -> expr { ',' expr }: the rows whose keys repeat an earlier row's are left out
+                    if (range.distinct && tok_.kind != Tok::RParen) {
+                        args.push_back(subexpr(0));
+                        while (tok_.kind == Tok::Comma) {
+                            advance();
+                            args.push_back(subexpr(0));
+                        }
+                    }
                     break;
                 }
                 if (tok_.kind != Tok::Comma) break;
@@ -307,9 +347,9 @@ private:
         // max and min of two values are plain functions; with one they are aggregates.
         bool scalarMaxMin = (agg == 2 || agg == 3) && !ranged && args.size() == 2;
         if (agg >= 0 && !scalarMaxMin) {
-            if (args.size() != 1) fail(fn, "wrong number of arguments to " + Lower(fn.raw));
+            if (args.size() != 1 && !ranged) fail(fn, "wrong number of arguments to " + Lower(fn.raw));
             if (aggregateCount_ != aggregatesBefore) fail(fn, "aggregate inside an aggregate");
-            return aggregate(fn, static_cast<Agg>(agg), args[0], ranged ? range : Node{});
+            return aggregate(fn, static_cast<Agg>(agg), args, ranged ? range : Node{});
         }
         if (isWord(fn, "if")) return ifOf(fn, args);
         if (isWord(fn, "lookupdisplay")) {
@@ -371,8 +411,9 @@ private:
         return add(n, args);
     }
 
-    // range -> 'for' ( 'all' | 'group' number | 'page' ) [ 'distinct' ]
-    void parseRange(Node &range) {
+    // range -> 'for' ( 'all' | 'group' number | 'page' ) [ 'distinct' [ keys ] ]
+    // (the cumulative aggregates take no 'distinct')
+    void parseRange(Node &range, bool distinctAllowed) {
         advance(); // for
         if (isWord(tok_, "all")) {
             range.range = Range::All;
@@ -391,19 +432,22 @@ private:
         } else {
             fail(tok_, "'all', 'group' or 'page' expected");
         }
-        if (isWord(tok_, "distinct")) {
+        if (distinctAllowed && isWord(tok_, "distinct")) {
             range.distinct = true;
             advance();
         }
     }
 
-    int aggregate(const Token &fn, Agg agg, int inner, Node n) {
-        ValueType t = node(inner).type;
+    // args: the inner expression, then the distinct keys.
+    int aggregate(const Token &fn, Agg agg, const std::vector<int> &args, Node n) {
+        ValueType t = node(args[0]).type;
         std::string fname = Lower(fn.raw);
         unsigned comparable = kStr | kNum | kDate | kTime | kDateTime;
         switch (agg) {
         case Agg::Sum:
         case Agg::Avg:
+        case Agg::CumulativeSum:
+        case Agg::CumulativePercent:
             if (known(t) && t != ValueType::Number) badArgument(fn, fname, 1, kNum, t);
             n.type = ValueType::Number;
             break;
@@ -416,10 +460,10 @@ private:
         case Agg::First:
         case Agg::Last: n.type = t; break;
         }
-        n.op = Op::Aggregate;
+        n.op = agg == Agg::CumulativeSum || agg == Agg::CumulativePercent ? Op::Cumulative : Op::Aggregate;
         n.agg = agg;
         ++aggregateCount_;
-        return add(n, {inner});
+        return add(n, args);
     }
 
     // case -> 'case' '(' expr when { when } [ 'else' expr ] ')'

@@ -12,6 +12,8 @@ namespace rt::expr {
 enum class Op : std::uint8_t {
     Literal,       // constants[id]
     Name,          // column or computed field `id`
+    RelativeName,  // the same `offset` rows away: amount[-1]
+    Argument,      // retrieve argument `id`
     Neg, Not,      // one child
     Add, Sub, Mul, Div, Pow,
     Eq, Ne, Lt, Gt, Le, Ge,
@@ -20,26 +22,27 @@ enum class Op : std::uint8_t {
     Case,          // subject, When..., [else result]
     When,          // values..., result
     Call,          // functions()[id] with its arguments
-    Aggregate,     // the inner expression, over `range`
+    Aggregate,     // the inner expression, over `range`; distinct keys follow it
+    Cumulative,    // the inner expression, over `range` up to the row
     LookupDisplay, // column `id`
 };
 
-enum class Agg : std::uint8_t { Sum, Count, Max, Min, Avg, First, Last };
+enum class Agg : std::uint8_t { Sum, Count, Max, Min, Avg, First, Last, CumulativeSum, CumulativePercent };
 enum class Range : std::uint8_t { All, Group, Page };
 
+// 32 bytes: the one-byte fields share the first word.
 struct Node {
     Op op = Op::Literal;
+    Agg agg = Agg::Sum;               // Aggregate
+    Range range = Range::All;         // Aggregate
+    bool distinct = false;            // Aggregate
     ValueType type = ValueType::Null; // static type; Null: known at run time
     int first = 0;                    // children: kids[first .. first + count)
     int count = 0;
     int id = -1;
-    // Aggregates
-    Agg agg = Agg::Sum;
-    Range range = Range::All;
-    int level = 0;
-    bool distinct = false;
-    // Case
-    bool hasElse = false;
+    int offset = 0;                   // RelativeName
+    int level = 0;                    // Aggregate
+    bool hasElse = false;             // Case
 };
 
 struct AggregateKey {
@@ -67,14 +70,17 @@ struct Expression::Tree {
 
     int kid(const Node &n, int i) const { return kids[static_cast<size_t>(n.first + i)]; }
 
-    // Aggregate results per (node, range), valid for one context and version.
+    // Aggregate results per (node, range), and the running sums of the
+    // cumulative ones, valid for one context and version.
     mutable const Context *cacheContext = nullptr;
     mutable std::uint64_t cacheVersion = 0;
     mutable std::unordered_map<AggregateKey, Value, AggregateKeyHash> cache;
+    mutable std::unordered_map<AggregateKey, std::vector<double>, AggregateKeyHash> running;
 };
 
 // Limits that keep compiling and evaluating within a small stack.
 inline constexpr int kMaxDepth = 200;         // nesting while parsing, and tree height
 inline constexpr int kMaxNestedEvaluate = 20; // evaluate() re-entered through the Context
+inline constexpr int kMaxRowOffset = 1000000000; // amount[n]: |n| at most this
 
 } // namespace rt::expr

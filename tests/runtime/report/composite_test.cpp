@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -16,6 +17,10 @@ protected:
         layouts_ = {{"d_top", fixture::kComposite}, {"d_child", fixture::kChild}, {"d_group", fixture::kGroup},
                     {"d_self", "release 5;\ndatawindow(processing=5)\ntable(column=(type=char(1) name=a))\n"
                                "report(band=detail dataobject=\"d_self\" name=again)\n"},
+                    {"d_fan", "release 5;\ndatawindow(processing=5)\ntable(column=(type=char(1) name=a))\n"
+                              "report(band=detail dataobject=\"d_fan\" name=r1)\n"
+                              "report(band=detail dataobject=\"d_fan\" name=r2)\n"
+                              "report(band=detail dataobject=\"d_fan\" name=r3)\n"},
                     {"d_bad", "release 5;\ndatawindow("}};
         rt::setLayoutLoader([this](std::string_view name) -> std::optional<std::string> {
             ++loads_;
@@ -124,6 +129,33 @@ TEST_F(Composite, SelfNestingStopsAndBadLayoutsFail) {
     EXPECT_EQ(dw.DataObject("d_nosuch"), -1);
     EXPECT_EQ(dw.DataObject(), "");
     EXPECT_EQ(dw.DataObject(""), 1);
+}
+
+TEST_F(Composite, OneLoadLaysOutABoundedNumberOfReports) {
+    // Three nested reports of the layout itself at every level would be
+    // 3 + 9 + ... + 3^8 DataWindows within the depth limit.
+    rt::DataWindow dw;
+    EXPECT_EQ(dw.DataObject("d_fan"), 1);
+    EXPECT_EQ(loads_, 256);
+    EXPECT_EQ(dw.lastError(), "too many nested reports at 'r3': one layout lays out at most 256 DataWindows");
+    EXPECT_EQ(dw.Describe("r1.dataobject r3.type"), "d_fan\nreport");
+    // Every nested report the bound leaves empty says why.
+    int empty = 0;
+    std::function<void(rt::DataWindow &)> walk = [&](rt::DataWindow &d) {
+        for (const char *name : {"r1", "r2", "r3"}) {
+            rt::DataWindow *c = d.GetChild(name);
+            if (!c) continue;
+            if (c->DataObject().empty() && c->lastError().starts_with("too many")) ++empty;
+            if (c->object()) walk(*c);
+        }
+    };
+    walk(dw);
+    EXPECT_GT(empty, 0);
+
+    // A new load has a bound of its own.
+    loads_ = 0;
+    EXPECT_EQ(dw.DataObject("d_fan"), 1);
+    EXPECT_EQ(loads_, 256);
 }
 
 TEST(LayoutLoader, DefaultReadsQtResources) {

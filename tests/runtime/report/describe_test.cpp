@@ -32,7 +32,7 @@ TEST(Describe, OutlineSummaryRequestsOfAGrid) {
          "0\n?\ndept_id A emp_lname A \nNo\nemployee\n1"},
         {"datawindow.Sparse", "dept_id\temp_lname"},
         {"datawindow.objects",
-         "emp_id_t\temp_lname_t\temp_id\temp_lname\tsalary\tstatus\tdept_id\ttotal_salary\tlabel_text"},
+         "emp_id_t\temp_lname_t\temp_id\temp_lname\tsalary\tstatus\tdept_id\ttotal_salary\tlabel_text\tline_1"},
     });
 }
 
@@ -110,12 +110,46 @@ TEST(Describe, GroupAndCompositeStyles) {
     });
     expectAnswers(fixture::kComposite, {
         {"datawindow.processing datawindow.print.orientation datawindow.print.paper.size", "5\n2\n9"},
-        {"datawindow.objects", "report_name\tsummary\tColumn1\tbroken"},
+        {"datawindow.objects", "report_name\tsummary\tColumn1\tbroken\tcompute_1"},
         {"summary.type summary.name summary.dataobject summary.nest_arguments summary.criteria",
          "report\nsummary\nd_child\n((\"a\"))\n"},
         {"column1.nest_arguments column1.border", "?\n0"},
         {"report_name.text", "Report Name"},
     });
+}
+
+TEST(Describe, UnnamedObjectsGetNamesNoNamedObjectHas) {
+    // Each kind counts its unnamed objects from 1, passing over the names
+    // that a named object (in any case) or a table column already holds; an
+    // unnamed column object takes its column's name while that is free.
+    const std::string syntax =
+        "release 6;\ndatawindow(units=0 processing=0 )\n"
+        "table(column=(type=char(10) name=report_1 dbname=\"a\" ) column=(type=number name=amount dbname=\"b\" ) )\n"
+        "text(band=header text=\"Total\" x=\"1\" name=compute_1 )\n"
+        "compute(band=detail expression=\"amount * 2\" x=\"2\" )\n"
+        "compute(band=summary expression=\"sum(amount for all)\" x=\"3\" )\n"
+        "report(band=detail dataobject=\"d_child\" x=\"4\" nest_arguments=((\"amount\")) )\n"
+        "column(band=detail id=2 x=\"5\" )\n"
+        "column(band=detail id=2 x=\"6\" )\n"
+        "text(band=header text=\"Untitled\" x=\"7\" )\n"
+        "line(band=header x1=\"0\" y1=\"0\" x2=\"10\" y2=\"0\" )\n"
+        "compute(band=detail expression=\"amount\" x=\"8\" name=Compute_3 )\n";
+    expectAnswers(syntax, {
+        {"datawindow.objects", "compute_1\tcompute_2\tcompute_4\treport_2\tamount\tcolumn_1\ttext_1\tline_1\tCompute_3"},
+        {"compute_2.type compute_2.name compute_2.coltype compute_2.expression compute_2.x",
+         "compute\ncompute_2\nnumber\namount * 2\n2"},
+        {"compute_4.name compute_4.expression", "compute_4\nsum(amount for all)"},
+        {"report_2.type report_2.name report_2.dataobject report_2.nest_arguments", "report\nreport_2\nd_child\n((\"amount\"))"},
+        {"amount.type amount.id amount.x column_1.id column_1.x", "column\n2\n5\n2\n6"},
+        {"report_1.type report_1.coltype", "column\nchar(10)"},
+        {"text_1.text line_1.type compute_1.type", "Untitled\nline\ntext"},
+    });
+    rt::DataStore ds;
+    ASSERT_EQ(ds.Create(syntax), 1);
+    EXPECT_NE(ds.GetChild("report_2"), nullptr) << "an unnamed nested report is there by its name";
+    // An object created unnamed gets the next free name of its kind.
+    EXPECT_EQ(ds.Modify("create compute(band=detail expression=\"1\" x=\"9\" )"), "");
+    EXPECT_EQ(ds.Describe("compute_5.expression compute_5.x"), "1\n9");
 }
 
 TEST(Describe, NupLabelCrosstabGraph) {
@@ -124,7 +158,7 @@ TEST(Describe, NupLabelCrosstabGraph) {
                                      "r_1.brush.hatch r_1.ellipseheight",
                                      "2\n2\n10\nroundrectangle\n7\n36"}});
     expectAnswers(fixture::kCrosstab, {{"datawindow.processing val.crosstab.repeat dot.type datawindow.objects",
-                                        "4\nyes\nellipse\nval\tdot"}});
+                                        "4\nyes\nellipse\ncrosstab_1\tval\tdot"}});
     expectAnswers(fixture::kGraph, {
         {"datawindow.processing gr_1.type gr_1.graphtype gr_1.category gr_1.values gr_1.depth gr_1.x",
          "3\ngraph\n7\ndept\nsum(total for graph)\n100\n10"},

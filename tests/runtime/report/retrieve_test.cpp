@@ -76,3 +76,16 @@ TEST_F(Retrieve, FailuresReportAndKeepTheRows) {
     EXPECT_EQ(ds.RowCount(), 2);
     EXPECT_NE(ds.lastError().find("Retrieve: "), std::string::npos);
 }
+
+TEST_F(Retrieve, ExpressionsReadTheArgumentsOfTheLastRetrieve) {
+    rt::DataStore ds;
+    ASSERT_EQ(ds.Create(kCatalogue), 1);
+    ASSERT_EQ(ds.Modify("create compute(band=header expression=\"'From ' + string(al_min)\" name=c_from )"), "");
+    EXPECT_EQ(ds.Describe("c_from.coltype"), "char(4096)");
+    EXPECT_EQ(rt::expr::toText(*ds.evaluate("isnull(al_min)", 0)), "true") << "no retrieve yet";
+    ds.SetTransObject(&tran_);
+    ASSERT_EQ(ds.Retrieve({std::vector<std::string>{"dba.orders"}, "2"}), 1);
+    EXPECT_EQ(rt::expr::toText(*ds.evaluate("c_from", 1)), "From 2") << "the number argument given as text";
+    EXPECT_EQ(rt::expr::toText(*ds.evaluate("al_min * 10", 0)), "20") << "outside the rows too";
+    EXPECT_FALSE(ds.evaluate("as_tablelist", 0)) << "a list argument is no value";
+}

@@ -88,6 +88,11 @@ TEST(Import, SurplusFieldsAndLineEnds) {
     EXPECT_EQ(ds->ImportString("a\t1\tsurplus\tfields\r\nb\t2\n\nc"), 4);
     EXPECT_EQ(column(*ds, "code"), "a,b,,c");  // an empty line in the middle is an empty row
     EXPECT_EQ(ds->GetItemNumber(2, "amount"), 2);
+    // Only the CR of a CR LF ends a line: a lone CR stays in its field,
+    // at the end of the last line as before a later one.
+    ds->Reset();
+    EXPECT_EQ(ds->ImportString("a\r\r\nb\r"), 2);
+    EXPECT_EQ(column(*ds, "code"), "a\r,b\r");
 }
 
 TEST(Items, SetItemAndInsertRow) {

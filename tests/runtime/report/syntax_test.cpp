@@ -94,6 +94,28 @@ TEST(SyntaxParser, AdjacentTokensWithoutBlanks) {
     EXPECT_EQ(r.tree.statements[0].props[2].name, "border");
 }
 
+TEST(SyntaxParser, ANumberRunningIntoThePropertyNameAfterIt) {
+    // Release 9 writes export.pdf(method=0distill.customPostScript="0" ...),
+    // without a blank after the 0; its own compiler reads the 0 and the name.
+    std::string error;
+    auto obj = rt::DataWindowObject::fromSyntax(
+        "release 9;\ndatawindow(units=0 processing=0 )\n"
+        "export.pdf(method=0distill.customPostScript=\"0\" distill.paper=0 xslfop.print=\"0\" )\n"
+        "text(band=header x=10y=4height=64 name=t )\n",
+        error);
+    ASSERT_TRUE(obj) << error;
+    ASSERT_EQ(obj->kept().size(), 1u);
+    std::vector<std::string> pdf;
+    for (const auto &p : obj->kept().front().props) pdf.push_back(p.name + "=" + p.value.text);
+    EXPECT_EQ(pdf, (std::vector<std::string>{"method=0", "distill.customPostScript=0", "distill.paper=0",
+                                             "xslfop.print=0"}));
+    const rt::ReportObject *t = obj->findObject("t");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->x(), 10);
+    EXPECT_EQ(t->y(), 4);
+    EXPECT_EQ(t->height(), 64);
+}
+
 TEST(SyntaxParser, DamagedTextGivesOneErrorAndNothingElse) {
     struct Case {
         std::string source;
@@ -103,6 +125,12 @@ TEST(SyntaxParser, DamagedTextGivesOneErrorAndNothingElse) {
         {"release 5;\ntext(text=\"unfinished)\n", "line 2: unfinished string near '\"unfinished)\n'"},
         {"release 5\ndatawindow()", "line 2: ';' expected near 'datawindow'"},
         {"datawindow(units=)", "line 1: value expected near ')'"},
+        // Only a number running into a name splits; any other '=' after a value stays an error.
+        {"datawindow(units=0=1)", "line 1: value expected near '='"},
+        {"datawindow(\nunits=abc=1)", "line 2: value expected near '='"},
+        {"datawindow(units=-1a=1)", "line 1: value expected near '='"},
+        {"datawindow(units=1_a=1)", "line 1: value expected near '='"},
+        {"datawindow(units=\"0\"=1)", "line 1: value expected near '='"},
         {"(units=0)", "line 1: statement expected near '('"},
         {"header height=1", "line 1: '(' expected near 'height'"},
         {"\n\ntext(x=1))", "line 3: statement expected near ')'"},

@@ -258,6 +258,71 @@ TEST_F(ExprTest, AggregatesOverAllGroupsAndPages) {
     });
 }
 
+TEST_F(ExprTest, RelativeRowsReadTheRowsAroundAndNullPastTheEnds) {
+    // qty: 3 5 null 2 5.
+    expectCases(ctx, {
+        {"qty[-1]", 2, 3},
+        {"qty[-1]", 1, Value()},                   // before the first row
+        {"qty[1]", 4, 5},
+        {"qty[ 1 ]", 5, Value()},                  // past the last row
+        {"qty[0] + qty[+1]", 1, 8},
+        {"name[-1] + '/' + name", 2, "Ann/bob"},
+        {"#2[-2]", 5, Value()},                    // row 3's qty is null
+        {"qty - qty[-1]", 5, 3},
+        {"sum(qty[1] for all)", 1, 12},            // 5 + null + 2 + 5 + past the end
+        {"qty[1]", 0, Value()},                    // a band outside the rows
+    });
+}
+
+TEST_F(ExprTest, CumulativeAggregatesRunToTheRow) {
+    // qty: 3 5 null 2 5; groups rows 1-2 and 3-5; pages 1-2, 3-4, 5.
+    expectCases(ctx, {
+        {"cumulativeSum(qty for all)", 1, 3},
+        {"cumulativesum(qty for all)", 3, 8},      // a null adds nothing
+        {"CumulativeSum(qty)", 5, 15},             // without a range: all rows
+        {"cumulativeSum(qty for group 1)", 2, 8},
+        {"cumulativeSum(qty for group 1)", 4, 2},  // starts again in each group
+        {"cumulativeSum(qty for page)", 4, 2},
+        {"cumulativePercent(qty for all)", 2, 8.0 / 15},
+        {"cumulativePercent(qty for group 1)", 5, 1},
+        {"cumulativePercent(qty for group 1)", 3, 0},
+        {"cumulativeSum(qty for all)", 0, Value()},  // a band outside the rows
+        {"cumulativePercent(price * 0 for all)", 1, Value()},  // of a total 0
+    });
+}
+
+TEST_F(ExprTest, DistinctAggregatesTakeTheFirstRowOfEachKey) {
+    // dept: A A B B B; note: x null "" y x; qty: 3 5 null 2 5.
+    expectCases(ctx, {
+        {"count(name for all distinct dept)", 1, 2},         // Ann and Cy
+        {"sum(qty for all distinct dept)", 1, 3},            // Cy's qty is null
+        {"count(name for all distinct note)", 1, 4},         // a null key is one key too
+        {"count(name for all distinct dept, note)", 1, 5},
+        {"sum(qty for group 1 distinct note)", 4, 7},
+        {"max(qty for all distinct upper(dept))", 1, 3},
+        {"count(qty for all distinct)", 1, 3},               // without keys: distinct values
+    });
+}
+
+TEST_F(ExprTest, BitmapAndRetrieveArguments) {
+    ctx.setArgument("as_region", ValueType::String, "North");
+    ctx.setArgument("ad_from", ValueType::Date, Date{2000, 1, 1});
+    ctx.setArgument("an_none", ValueType::Number, Value());
+    ctx.setArgument("dept", ValueType::String, "Z");  // a column of the same name comes first
+    expectCases(ctx, {
+        {"bitmap('logo.bmp')", 0, "logo.bmp"},
+        {"Bitmap(if(qty > 4, 'up.bmp', 'down.bmp'))", 2, "up.bmp"},
+        {"'Region ' + AS_REGION", 0, "Region North"},  // outside the rows too
+        {"born >= ad_from", 3, Value::boolean(true)},
+        {"isnull(an_none)", 1, Value::boolean(true)},
+        {"dept", 1, "A"},
+    });
+    EXPECT_EQ(vxtest::compiled(ctx, "ad_from")->type(), ValueType::Date);
+    EXPECT_EQ(vxtest::compiled(ctx, "bitmap(name)")->type(), ValueType::String);
+    EXPECT_EQ(vxtest::errorOf(ctx, "ad_from > 1"),
+              "Expression error at position 9: cannot compare date with number near '>'");
+}
+
 TEST_F(ExprTest, CompileAnswersTypeAndReferences) {
     auto e = vxtest::compiled(ctx, "qty * price + qty");
     ASSERT_TRUE(e);
@@ -320,6 +385,16 @@ TEST_F(ExprTest, ErrorsSayWhereAndNearWhichToken) {
         {"case(dept 'A' then 1)", "Expression error at position 11: 'when' expected near ''A''"},
         {"case(dept when 'A' 1)", "Expression error at position 20: 'then' expected near '1'"},
         {"case(dept when 1 then 2)", "Expression error at position 16: cannot compare string with number near '1'"},
+        {"qty[1.5]", "Expression error at position 5: row offset expected near '1.5'"},
+        {"qty[x]", "Expression error at position 5: row offset expected near 'x'"},
+        {"qty[-1", "Expression error at position 7: ']' expected near end of expression"},
+        {"(qty)[1]", "Expression error at position 6: unexpected symbol near '['"},
+        {"cumulativesum(name for all)",
+         "Expression error at position 1: bad argument 1 to cumulativesum (number expected, got string) near 'cumulativesum'"},
+        {"cumulativeSum(qty for all distinct)", "Expression error at position 27: ')' expected near 'distinct'"},
+        {"count(qty for all distinct sum(qty for all))",
+         "Expression error at position 1: aggregate inside an aggregate near 'count'"},
+        {"bitmap(1)", "Expression error at position 1: bad argument 1 to bitmap (string expected, got number) near 'bitmap'"},
         {"'" "a very long string that runs on and on without end",
          "Expression error at position 1: unfinished string near ''a very long string that runs on and on ...'"},
     };
@@ -370,7 +445,9 @@ TEST(ExprCache, AggregatesInEveryRowStayLinear) {
     for (int r = 0; r < 1000; ++r) ctx.addRow({r / 10, r % 7});
     ctx.setGroups({{"key"}});
 
-    for (const char *text : {"sum(x for group 1)", "x * 100 / sum(x for all)", "max(x for group 1) - min(x for group 1)"}) {
+    for (const char *text : {"sum(x for group 1)", "x * 100 / sum(x for all)", "max(x for group 1) - min(x for group 1)",
+                             "cumulativeSum(x for group 1)", "cumulativePercent(x for all)",
+                             "count(x for all distinct key)", "x - x[-1]"}) {
         auto e = vxtest::compiled(ctx, text);
         ASSERT_TRUE(e);
         long before = ctx.itemReads();

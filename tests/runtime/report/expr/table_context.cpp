@@ -64,6 +64,19 @@ void TableContext::setDescribe(std::string request, std::string answer) {
     describe_[rt::Lower(request)] = std::move(answer);
 }
 
+void TableContext::setArgument(std::string name, ValueType type, Value value) {
+    arguments_.push_back({std::move(name), type, std::move(value)});
+}
+
+int TableContext::lookupArgument(std::string_view name) const {
+    for (size_t i = 0; i < arguments_.size(); ++i)
+        if (rt::EqualsNoCase(arguments_[i].name, name)) return static_cast<int>(i);
+    return -1;
+}
+
+ValueType TableContext::argumentType(int id) const { return arguments_[static_cast<size_t>(id)].type; }
+Value TableContext::argumentValue(int id) const { return arguments_[static_cast<size_t>(id)].value; }
+
 int TableContext::lookupName(std::string_view name) const {
     for (size_t i = 0; i < columns_.size(); ++i)
         if (rt::EqualsNoCase(columns_[i].name, name)) return static_cast<int>(i);

@@ -1,8 +1,8 @@
 #pragma once
 // A small report in memory for the expression tests, benchmark and fuzzer:
-// typed columns, rows, computed fields, groups by columns, fixed-size pages,
-// code tables and Describe answers. Group and page ranges are computed once
-// per change, as a real report's would be.
+// typed columns, rows, computed fields, retrieve arguments, groups by
+// columns, fixed-size pages, code tables and Describe answers. Group and
+// page ranges are computed once per change, as a real report's would be.
 #include "runtime/report/expr.h"
 
 #include <map>
@@ -33,6 +33,7 @@ public:
     void setPageDrawn(long page);
     void setCodeTable(std::string_view column, std::vector<std::pair<std::string, std::string>> codes);
     void setDescribe(std::string request, std::string answer);
+    void setArgument(std::string name, rt::ValueType type, rt::Value value);
 
     int id(std::string_view name) const { return lookupName(name); }
     long itemReads() const { return itemReads_; }
@@ -40,6 +41,9 @@ public:
     int lookupName(std::string_view name) const override;
     int columnByNumber(int number) const override;
     rt::ValueType nameType(int id) const override;
+    int lookupArgument(std::string_view name) const override;
+    rt::ValueType argumentType(int id) const override;
+    rt::Value argumentValue(int id) const override;
     rt::Value itemValue(int id, long row) const override;
     long rowCount() const override { return static_cast<long>(rows_.size()); }
     long currentRow() const override { return currentRow_; }
@@ -62,6 +66,12 @@ private:
     std::vector<std::vector<int>> groupColumns_;
     std::map<int, std::vector<std::pair<std::string, std::string>>> codeTables_;
     std::map<std::string, std::string> describe_;
+    struct Argument {
+        std::string name;
+        rt::ValueType type;
+        rt::Value value;
+    };
+    std::vector<Argument> arguments_;
     long rowsPerPage_ = 0;
     long currentRow_ = 0;
     long pageDrawn_ = 1;
