@@ -15,7 +15,6 @@ namespace rt {
 
 namespace {
 
-constexpr int kMaxNesting = 8;
 // Nested reports that load layouts with nested reports multiply: one load
 // (DataObject or Create, with the nested reports at every depth) lays out
 // at most this many DataWindows; the nested reports beyond stay empty.

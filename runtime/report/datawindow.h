@@ -94,6 +94,9 @@ struct PageInfo {
 
 class DataWindow {
 public:
+    // Nested reports are laid out this many levels deep at most.
+    static constexpr int kMaxNesting = 8;
+
     DataWindow();
     virtual ~DataWindow();
     DataWindow(const DataWindow &) = delete;

@@ -207,7 +207,7 @@ std::string DataWindow::Modify(std::string_view command) {
                     c->dw = std::make_unique<DataWindow>();
                     c->dw->parent_ = this;
                     c->dw->depth_ = depth_ + 1;
-                    if (!layout.empty() && depth_ + 1 <= 8) c->dw->DataObject(layout);
+                    if (!layout.empty() && depth_ + 1 <= kMaxNesting) c->dw->DataObject(layout);
                     children_.push_back(std::move(c));
                 });
             }

@@ -12,9 +12,9 @@ namespace {
 void sign(DataWindow &dw, std::uint64_t &h, int depth) {
     h = (h ^ dw.contentVersion()) * 1099511628211ULL;
     h = (h ^ reinterpret_cast<std::uintptr_t>(dw.object())) * 1099511628211ULL;
-    if (!dw.object() || depth > 8) return;
+    if (!dw.object() || depth > DataWindow::kMaxNesting) return;
     for (const auto &o : dw.object()->objects())
-        if (o->kind == "report" && !o->name.empty())
+        if (o->kind == "report")
             if (DataWindow *child = dw.GetChild(o->name)) sign(*child, h, depth + 1);
 }
 
@@ -100,7 +100,7 @@ void ReportLayout::build(DataWindow &dw, bool paginate, bool tell) {
         std::vector<const ObjectStyle *> reports;
         if (detail)
             for (const auto &s : detail->objects)
-                if (s.kind == ObjectStyle::Kind::Report && !s.object->name.empty()) reports.push_back(&s);
+                if (s.kind == ObjectStyle::Kind::Report) reports.push_back(&s);
         std::stable_sort(reports.begin(), reports.end(),
                          [](const ObjectStyle *a, const ObjectStyle *b) { return a->box.top() < b->box.top(); });
         double bottom = 0;

@@ -342,7 +342,7 @@ DataWindowView::Hit DataWindowView::hitTest(QPoint pos) {
     const double s = scale();
     auto objectAt = [&](const paint::BandStyle &band, QPointF dots) {
         for (auto it = band.objects.rbegin(); it != band.objects.rend(); ++it)
-            if (it->object && !it->object->name.empty() && it->box.contains(dots)) return it->object->name;
+            if (it->object && it->box.contains(dots)) return it->object->name;
         return std::string();
     };
     auto fromStrip = [&](const paint::ReportLayout &r, const paint::BandStrip &st, QPointF local) {
