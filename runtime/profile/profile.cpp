@@ -8,10 +8,8 @@
 #include <charconv>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <thread>
 #include <unordered_map>
 
@@ -41,6 +39,27 @@ Cache &cache() {
     return c;
 }
 
+enum class ReadResult { Read, Missing, Failed };
+
+// The whole file and its status; a folder or a device in its place fails.
+ReadResult readWhole(const std::filesystem::path &file, std::string &text, struct stat &status) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    char buffer[16384];
+    while (ok) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return ok ? ReadResult::Read : ReadResult::Failed;
+}
+
 std::shared_ptr<const IniFile> load(const std::filesystem::path &path) {
     std::error_code ec;
     auto mtime = std::filesystem::last_write_time(path, ec);
@@ -53,11 +72,10 @@ std::shared_ptr<const IniFile> load(const std::filesystem::path &path) {
         auto it = c.files.find(path.string());
         if (it != c.files.end() && it->second.mtime == mtime && it->second.size == size) return it->second.ini;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    auto ini = std::make_shared<const IniFile>(ss.str());
+    std::string text;
+    struct stat status {};
+    if (readWhole(path, text, status) != ReadResult::Read) return nullptr;
+    auto ini = std::make_shared<const IniFile>(std::move(text));
     std::lock_guard lock(c.mutex);
     c.files[path.string()] = Cached{mtime, size, ini};
     return ini;
@@ -118,27 +136,6 @@ public:
 private:
     int fd_ = -1;
 };
-
-enum class ReadResult { Read, Missing, Failed };
-
-// The whole file and its status; a folder or a device in its place fails.
-ReadResult readWhole(const std::filesystem::path &file, std::string &text, struct stat &status) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-    bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-    char buffer[16384];
-    while (ok) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return ok ? ReadResult::Read : ReadResult::Failed;
-}
 
 bool writeAll(int fd, std::string_view text) {
     while (!text.empty()) {
