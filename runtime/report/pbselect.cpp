@@ -67,7 +67,7 @@ public:
     // that is no tail (LOGIC of its WHERE) or at the parenthesis that closes
     // its clause; the outer one runs to the end of the text.
     bool statement(Statement &out, int depth, bool nested) {
-        if (depth > kMaxDepth) return fail("selects nested more than 16 deep", lex_.peek().offset);
+        if (depth > kMaxDepth) return fail("selects nested more than " + std::to_string(kMaxDepth) + " deep", lex_.peek().offset);
         if (!select(out, depth)) return false;
         int open = 0;  // parentheses opened by "UNION (" and not yet closed
         for (;;) {

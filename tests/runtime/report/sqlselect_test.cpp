@@ -182,7 +182,12 @@ TEST(SqlSelect, DamagedPbselectGivesNoTextAndSaysWhy) {
         EXPECT_FALSE(rt::pbselectToSql(pbselect, &got)) << pbselect;
         EXPECT_EQ(got, std::string("PBSELECT cannot be read: ") + error) << pbselect;
     }
-    std::string got = "left over";
+    std::string deep = "PBSELECT( TABLE(NAME=\"t\") ";
+    for (int i = 0; i < 17; ++i) deep += "WHERE( EXP1 =\"t.a\" OP =\"in\" NEST = PBSELECT( TABLE(NAME=\"t\") ";
+    std::string got;
+    EXPECT_FALSE(rt::pbselectToSql(deep, &got));
+    EXPECT_EQ(got, "PBSELECT cannot be read: selects nested more than 16 deep at PBSELECT( TABLE(NAME=\"t\")");
+    got = "left over";
     EXPECT_FALSE(rt::pbselectToSql("SELECT a FROM b", &got));
     EXPECT_EQ(got, "") << "plain SQL is no PBSELECT, and no fault";
 }
