@@ -28,7 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         ds.GroupCalc();
         ds.Modify(text.substr(0, 200));
     }
-    std::string error;
     rt::pbselectToSql(text, &error);
     return 0;
 }
