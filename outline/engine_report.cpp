@@ -60,6 +60,11 @@ int DataStoreOutline::SetTransObject() { return sqlca ? ds_->SetTransObject(sqlc
 
 std::string DataStoreOutline::Describe(std::string_view request) { return ds_->Describe(request); }
 
-std::string DataStoreOutline::GetSQLSelect() { return ds_->GetSQLSelect(); }
+// A select that cannot be read shows why, in place of the SQL text.
+std::string DataStoreOutline::GetSQLSelect() {
+    std::string error;
+    std::string sql = ds_->GetSQLSelect(&error);
+    return error.empty() ? sql : error;
+}
 
 } // namespace vx

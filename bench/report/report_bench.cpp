@@ -2,6 +2,7 @@
 // linearly (sort: n log n), and no call copies the rows; and a layout of
 // real size read from its syntax, in bytes per second.
 #include "runtime/report/datawindow.h"
+#include "runtime/report/pbselect.h"
 #include "runtime/report/syntax.h"
 
 #include <benchmark/benchmark.h>
@@ -165,5 +166,27 @@ void BM_DescribeObjects(benchmark::State &state) {
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_DescribeObjects)->Arg(100)->Arg(1000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+// A PBSELECT of n selects joined by UNION ALL, each with tables, a join, a
+// where, a group and a nested select, and the order of the whole after them:
+// read and written once, in time linear in its size.
+void BM_PbselectUnion(benchmark::State &state) {
+    const long n = state.range(0);
+    std::string pb;
+    for (long i = 0; i < n; ++i) {
+        const std::string t = "t" + std::to_string(i);
+        if (i) pb += " UNION ALL (";
+        pb += "PBSELECT( VERSION(400) TABLE(NAME=\"" + t + "\" ) TABLE(NAME=\"dba.d\" ) COLUMN(NAME=\"" + t +
+              ".id\") COMPUTE(NAME=\"sum(" + t + ".amount)\") JOIN (LEFT=\"" + t + ".d_id\" OP =\"=\"RIGHT=\"dba.d.id\" ) "
+              "WHERE( EXP1 =\"" + t + ".id\" OP =\">\" EXP2 =\":al_min\" LOGIC =\"and\" ) WHERE( EXP1 =\"dba.d.id\" "
+              "OP =\"in\" NEST = PBSELECT( VERSION(400) TABLE(NAME=\"x\" ) COLUMN(NAME=\"x.id\")) ) GROUP(NAME=\"" + t +
+              ".id\"))";
+        if (i) pb += ")";
+    }
+    pb += " ORDER(NAME=\"1\" ASC=no ) ARG(NAME = \"al_min\" TYPE = number)";
+    for (auto _ : state) benchmark::DoNotOptimize(rt::pbselectToSql(pb));
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_PbselectUnion)->Arg(25)->Arg(250)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
 
 } // namespace

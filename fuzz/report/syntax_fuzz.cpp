@@ -21,12 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             start = tab == std::string::npos ? list.size() : tab + 1;
         }
         ds.Describe("datawindow.processing datawindow.table.sort datawindow.sparse");
-        ds.GetSQLSelect();
+        std::string unreadable;
+        ds.GetSQLSelect(&unreadable);
         ds.InsertRow(0);
         ds.Sort();
         ds.GroupCalc();
         ds.Modify(text.substr(0, 200));
     }
-    rt::pbselectToSql(text);
+    rt::pbselectToSql(text, &error);
     return 0;
 }

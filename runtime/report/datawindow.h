@@ -23,7 +23,9 @@
 //   ShareData(secondary) ShareDataOff()
 //   SaveAs(path, type, headings)  SaveAsString(type, headings)  SaveAs() (the dialog hook)
 // Database
-//   SetTransObject(transaction) Retrieve(args...) GetSQLSelect()
+//   SetTransObject(transaction) Retrieve(args...)
+//   GetSQLSelect(&error)    the SQL text; "" with the reason in error for a PBSELECT that
+//                           cannot be read
 // View
 //   SetRedraw(flag) redraw()   setPages(...) for pagination   listeners for changes
 //
@@ -154,7 +156,7 @@ public:
     // --- database ---
     int SetTransObject(transaction *tran);
     long Retrieve(const std::vector<RetrieveArgument> &arguments = {});
-    std::string GetSQLSelect() const;
+    std::string GetSQLSelect(std::string *error = nullptr) const;
 
     // --- the view ---
     int SetRedraw(bool redraw);

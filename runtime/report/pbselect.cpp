@@ -1,6 +1,7 @@
 #include "runtime/report/pbselect.h"
 
 #include "runtime/report/lexer.h"
+#include "runtime/text/codepage.h"
 #include "runtime/text/strings.h"
 
 #include <cctype>
@@ -16,11 +17,16 @@ using syntax::Tok;
 using syntax::Token;
 
 constexpr int kMaxDepth = 16;
+// How much of the text at a fault an error quotes, in bytes.
+constexpr size_t kQuotedClause = 120;
+constexpr size_t kQuotedPlace = 40;
+
+struct Statement;
 
 struct Clause {
     std::string name;                           // upper case: TABLE, COLUMN, ...
     std::vector<std::pair<std::string, std::string>> attrs;  // NAME -> value (upper-case keys)
-    std::vector<struct Select> nested;          // NEST = PBSELECT(...)
+    std::vector<Statement> nested;              // NEST = PBSELECT(...)
     std::string attr(std::string_view key) const {
         for (auto &a : attrs)
             if (EqualsNoCase(a.first, key)) return a.second;
@@ -33,82 +39,194 @@ struct Clause {
     }
 };
 
+// One select: its clauses in the order written, ORDER excepted.
 struct Select {
     std::vector<Clause> clauses;
 };
 
+// Selects joined by UNION, and the order of the whole.
+struct Statement {
+    std::vector<Select> selects;
+    std::vector<std::string> joiners;           // "UNION" or "UNION ALL" before selects[1], ...
+    std::vector<Clause> orders;
+};
+
+bool knownClause(std::string_view name) {
+    for (const char *known : {"VERSION", "DISTINCT", "TABLE", "COLUMN", "COMPUTE", "JOIN", "WHERE", "GROUP",
+                              "HAVING", "ORDER"})
+        if (EqualsNoCase(name, known)) return true;
+    return false;
+}
+
 class Reader {
 public:
-    explicit Reader(std::string_view text) : lex_(text) {}
-    bool ok = true;
+    explicit Reader(std::string_view text) : src_(text), lex_(text) {}
+    std::string error;  // why the text cannot be read; the first fault found
 
-    // pbselect -> 'PBSELECT' '(' { clause } ')'
-    bool select(Select &out, int depth) {
-        if (depth > kMaxDepth) return ok = false;
-        Token t = lex_.next();
-        if (t.kind != Tok::Word || !EqualsNoCase(t.text, "PBSELECT")) return ok = false;
-        if (lex_.next().kind != Tok::LParen) return ok = false;
+    // statement -> select { tail }. A nested statement ends at the first word
+    // that is no tail (LOGIC of its WHERE) or at the parenthesis that closes
+    // its clause; the outer one runs to the end of the text.
+    bool statement(Statement &out, int depth, bool nested) {
+        if (depth > kMaxDepth) return fail("selects nested more than " + std::to_string(kMaxDepth) + " deep", lex_.peek().offset);
+        if (!select(out, depth)) return false;
+        int open = 0;  // parentheses opened by "UNION (" and not yet closed
         for (;;) {
-            Token c = lex_.next();
-            if (c.kind == Tok::RParen) return true;
-            if (c.kind != Tok::Word) return ok = false;
-            Clause cl;
-            cl.name = Upper(c.text);
-            if (lex_.next().kind != Tok::LParen) return ok = false;
-            if (!attrs(cl, depth)) return ok = false;
-            out.clauses.push_back(std::move(cl));
-        }
-    }
-
-    // The ARG(...) clauses after the select.
-    void arguments() {
-        while (lex_.peek().kind == Tok::Word) {
-            Token a = lex_.next();
-            if (lex_.next().kind != Tok::LParen) return;
-            Clause cl;
-            cl.name = Upper(a.text);
-            if (!attrs(cl, 0)) return;
+            const Token &t = lex_.peek();
+            if (t.kind == Tok::RParen && open > 0) {
+                lex_.next();
+                --open;
+                continue;
+            }
+            if (t.kind != Tok::Word) {
+                if (open > 0) return fail("\")\" expected", t.offset);
+                if (nested || t.kind == Tok::End) return true;
+                return fail("unexpected " + std::string(t.raw), t.offset);
+            }
+            if (EqualsNoCase(t.text, "ARG") || EqualsNoCase(t.text, "ORDER")) {
+                Clause cl;
+                cl.name = Upper(lex_.next().text);
+                if (lex_.peek().kind != Tok::LParen) return fail("\"(\" expected after " + cl.name, lex_.peek().offset);
+                lex_.next();
+                if (!attrs(cl, depth)) return false;
+                if (cl.name == "ORDER") out.orders.push_back(std::move(cl));
+                continue;
+            }
+            if (EqualsNoCase(t.text, "UNION")) {
+                lex_.next();
+                std::string joiner = "UNION";
+                if (lex_.peek().kind == Tok::Word && EqualsNoCase(lex_.peek().text, "ALL")) {
+                    lex_.next();
+                    joiner += " ALL";
+                }
+                if (lex_.peek().kind == Tok::LParen) {
+                    lex_.next();
+                    ++open;
+                }
+                out.joiners.push_back(std::move(joiner));
+                if (!select(out, depth)) return false;
+                continue;
+            }
+            if (nested && open == 0) return true;
+            return unknownClause(t.offset);
         }
     }
 
 private:
-    // attrs -> { WORD [ '=' ( STRING | WORD | pbselect ) ] } ')'
+    // select -> 'PBSELECT' '(' { clause } ')'; its ORDER clauses go to the statement.
+    bool select(Statement &out, int depth) {
+        Token t = lex_.next();
+        if (t.kind != Tok::Word || !EqualsNoCase(t.text, "PBSELECT")) return fail("PBSELECT expected", t.offset);
+        if (lex_.peek().kind != Tok::LParen) return fail("\"(\" expected after PBSELECT", lex_.peek().offset);
+        lex_.next();
+        Select s;
+        for (;;) {
+            const Token &c = lex_.peek();
+            if (c.kind == Tok::RParen) {
+                lex_.next();
+                break;
+            }
+            if (c.kind == Tok::End) return fail("\")\" missing", c.offset);
+            if (c.kind == Tok::Error) return fail(c.text, c.offset);
+            if (c.kind != Tok::Word) return fail("clause expected", c.offset);
+            if (!knownClause(c.text)) return unknownClause(c.offset);
+            Clause cl;
+            cl.name = Upper(lex_.next().text);
+            if (lex_.peek().kind != Tok::LParen) return fail("\"(\" expected after " + cl.name, lex_.peek().offset);
+            lex_.next();
+            if (!attrs(cl, depth)) return false;
+            (cl.name == "ORDER" ? out.orders : s.clauses).push_back(std::move(cl));
+        }
+        out.selects.push_back(std::move(s));
+        return true;
+    }
+
+    // attrs -> { WORD [ '=' ( STRING | WORD | statement ) ] } ')'
     bool attrs(Clause &cl, int depth) {
         for (;;) {
             const Token &p = lex_.peek();
-            if (p.kind == Tok::RParen) {
-                lex_.next();
-                return true;
+            switch (p.kind) {
+            case Tok::RParen: lex_.next(); return true;
+            case Tok::Comma: lex_.next(); continue;
+            case Tok::Word: break;
+            case Tok::End: return fail("\")\" missing", p.offset);
+            case Tok::Error: return fail(p.text, p.offset);
+            default: return fail("unexpected " + std::string(p.raw), p.offset);
             }
-            if (p.kind == Tok::Word && p.kind != Tok::End) {
-                Token key = lex_.next();
-                if (lex_.peek().kind != Tok::Equals) {
-                    // VERSION(400): a bare value.
-                    cl.attrs.emplace_back("", key.text);
-                    continue;
-                }
-                lex_.next();
-                const Token &v = lex_.peek();
-                if (v.kind == Tok::Word && EqualsNoCase(v.text, "PBSELECT")) {
-                    Select nested;
-                    if (!select(nested, depth + 1)) return false;
-                    cl.nested.push_back(std::move(nested));
-                    cl.attrs.emplace_back(Upper(key.text), "");
-                    continue;
-                }
-                Token value = lex_.next();
-                if (value.kind != Tok::String && value.kind != Tok::Word) return false;
-                cl.attrs.emplace_back(Upper(key.text), value.text);
+            Token key = lex_.next();
+            if (lex_.peek().kind != Tok::Equals) {
+                // VERSION(400): a bare value.
+                cl.attrs.emplace_back("", std::move(key.text));
                 continue;
             }
-            if (p.kind == Tok::Comma) {
-                lex_.next();
+            lex_.next();
+            if (lex_.peek().kind == Tok::Word && EqualsNoCase(lex_.peek().text, "PBSELECT")) {
+                Statement nested;
+                if (!statement(nested, depth + 1, true)) return false;
+                cl.nested.push_back(std::move(nested));
+                cl.attrs.emplace_back(Upper(key.text), "");
                 continue;
             }
-            return false;
+            Token value = lex_.next();
+            if (value.kind == Tok::Error) return fail(value.text, value.offset);
+            if (value.kind != Tok::String && value.kind != Tok::Word)
+                return fail("value expected after " + key.text + "=", value.offset);
+            cl.attrs.emplace_back(Upper(key.text), std::move(value.text));
         }
     }
 
+    bool fail(const std::string &what, size_t at) {
+        if (error.empty()) {
+            error = "PBSELECT cannot be read: " + what;
+            std::string place = textAt(at, kQuotedPlace, false);
+            error += place.empty() ? " at the end" : " at " + place;
+        }
+        return false;
+    }
+
+    bool unknownClause(size_t at) {
+        if (error.empty()) error = "PBSELECT cannot be read: unknown clause " + textAt(at, kQuotedClause, true);
+        return false;
+    }
+
+    // The text from `from`, whole tokens up to `limit` bytes, " ..." when cut;
+    // with `group`, up to the parenthesis that closes the first group opened.
+    std::string textAt(size_t from, size_t limit, bool group) const {
+        Lexer lex(src_, from);
+        size_t end = from;
+        bool cut = false;
+        int depth = 0;
+        for (;;) {
+            Token t = lex.next();
+            if (t.kind == Tok::End || (group && t.kind == Tok::RParen && depth == 0)) break;
+            size_t tokenEnd = t.offset + t.raw.size();
+            if (tokenEnd - from > limit) {
+                cut = true;
+                if (end == from) end = from + characterBoundary(src_.substr(from, limit));
+                break;
+            }
+            end = tokenEnd;
+            if (t.kind == Tok::Error) break;
+            if (t.kind == Tok::LParen) ++depth;
+            if (t.kind == Tok::RParen && --depth == 0 && group) break;
+        }
+        std::string out(src_.substr(from, end - from));
+        if (cut) out += " ...";
+        return out;
+    }
+
+    // The length of the longest start of `s` that splits no double-byte character.
+    static size_t characterBoundary(std::string_view s) {
+        if (!codePageIsDoubleByte()) return s.size();
+        size_t i = 0;
+        while (i < s.size()) {
+            size_t step = isLeadByte(static_cast<unsigned char>(s[i])) ? 2 : 1;
+            if (i + step > s.size()) break;
+            i += step;
+        }
+        return i;
+    }
+
+    std::string_view src_;
     Lexer lex_;
 };
 
@@ -130,9 +248,11 @@ std::string quoteParts(std::string_view dotted) {
     return out;
 }
 
-class Writer {
+// Quotes every dotted name in an expression whose table part names one of
+// the tables given; literals and other words stay as written.
+class Names {
 public:
-    explicit Writer(const Select &s) : s_(s) {
+    void add(const Select &s) {
         for (const auto &c : s.clauses)
             if (c.name == "TABLE") {
                 tables_.push_back(Lower(c.attr("NAME")));
@@ -140,9 +260,7 @@ public:
             }
     }
 
-    // Quotes every dotted name in an expression whose table part names a
-    // table of the select; literals and other words stay as written.
-    std::string names(std::string_view e) const {
+    std::string operator()(std::string_view e) const {
         std::string out;
         size_t i = 0;
         while (i < e.size()) {
@@ -172,6 +290,24 @@ public:
         return out;
     }
 
+private:
+    bool knownTable(std::string_view prefix) const {
+        std::string p = Lower(prefix);
+        for (const auto &t : tables_)
+            if (t == p) return true;
+        return false;
+    }
+
+    std::vector<std::string> tables_;
+};
+
+std::string statementText(const Statement &st);
+
+// One select, from SELECT to HAVING.
+class Writer {
+public:
+    explicit Writer(const Select &s) : s_(s) { names_.add(s); }
+
     std::string table(const Clause &c) const {
         std::string t = quoteParts(c.attr("NAME"));
         if (c.has("ALIAS")) t += " \"" + c.attr("ALIAS") + "\"";
@@ -186,12 +322,11 @@ public:
             if (c.name != "COLUMN" && c.name != "COMPUTE") continue;
             if (!first) out += " ,";
             first = false;
-            out += c.name == "COLUMN" ? quoteParts(c.attr("NAME")) : names(c.attr("NAME"));
+            out += c.name == "COLUMN" ? quoteParts(c.attr("NAME")) : names_(c.attr("NAME"));
             if (c.has("ALIAS")) out += " as \"" + c.attr("ALIAS") + "\"";
         }
         // FROM: the tables, outer joins folded into the entry of their left side.
         std::vector<std::string> from;
-        std::vector<std::string> fromTables;  // lower-case name of the first table of each entry
         std::map<std::string, size_t> entryOf;
         for (const auto &c : s_.clauses)
             if (c.name == "TABLE") {
@@ -205,7 +340,7 @@ public:
         for (const auto &c : s_.clauses) {
             if (c.name != "JOIN") continue;
             std::string left = c.attr("LEFT"), right = c.attr("RIGHT"), op = c.attr("OP");
-            std::string cond = names(left) + " " + op + names(right);
+            std::string cond = names_(left) + " " + op + names_(right);
             bool outer1 = c.has("OUTER1"), outer2 = c.has("OUTER2");
             if (outer1 || outer2) {
                 std::string lt = Lower(left.substr(0, left.rfind('.')));
@@ -246,24 +381,19 @@ public:
                 out += "( " + where + " )";
             }
         }
-        std::string group = list("GROUP", false);
+        std::string group;
+        for (const auto &c : s_.clauses) {
+            if (c.name != "GROUP") continue;
+            if (!group.empty()) group += " ,";
+            group += names_(c.attr("NAME"));
+        }
         if (!group.empty()) out += " GROUP BY " + group;
         std::string having = conditions("HAVING");
         if (!having.empty()) out += " HAVING ( " + having + " )";
-        std::string order = list("ORDER", true);
-        if (!order.empty()) out += " ORDER BY " + order;
-        out += ' ';
         return out;
     }
 
 private:
-    bool knownTable(std::string_view prefix) const {
-        std::string p = Lower(prefix);
-        for (const auto &t : tables_)
-            if (t == p) return true;
-        return false;
-    }
-
     bool any(const char *name) const {
         for (const auto &c : s_.clauses)
             if (c.name == name) return true;
@@ -278,34 +408,41 @@ private:
             if (!out.empty()) out += " " + (logic.empty() ? std::string("and") : logic) + " ";
             std::string rhs;
             if (!c.nested.empty()) {
-                Writer inner(c.nested.front());
-                std::string sub = inner.text();
+                std::string sub = statementText(c.nested.front());
                 rhs = "(" + sub.substr(0, sub.size() - 1) + ")";
             } else {
-                rhs = names(c.attr("EXP2"));
+                rhs = names_(c.attr("EXP2"));
             }
-            out += "( " + names(c.attr("EXP1")) + " " + c.attr("OP") + rhs + " )";
+            out += "( " + names_(c.attr("EXP1")) + " " + c.attr("OP") + rhs + " )";
             logic = c.attr("LOGIC");
         }
         return out;
     }
 
-    std::string list(const char *name, bool order) const {
-        std::string out;
-        for (const auto &c : s_.clauses) {
-            if (c.name != name) continue;
-            if (!out.empty()) out += " ,";
-            out += names(c.attr("NAME"));
-            if (order) out += propertyIsNo(c.attr("ASC")) ? " DESC" : " ASC";
-        }
-        return out;
-    }
-
-    static bool propertyIsNo(const std::string &v) { return EqualsNoCase(Trim(v), "no"); }
-
     const Select &s_;
-    std::vector<std::string> tables_;
+    Names names_;
 };
+
+bool propertyIsNo(const std::string &v) { return EqualsNoCase(Trim(v), "no"); }
+
+// The selects joined by their UNIONs, then the ORDER BY of the whole, whose
+// names may come from the tables of any of them; a blank at the end.
+std::string statementText(const Statement &st) {
+    std::string out;
+    Names names;
+    for (size_t i = 0; i < st.selects.size(); ++i) {
+        if (i) out += " " + st.joiners[i - 1] + " ";
+        out += Writer(st.selects[i]).text();
+        names.add(st.selects[i]);
+    }
+    for (size_t i = 0; i < st.orders.size(); ++i) {
+        out += i ? " ," : " ORDER BY ";
+        out += names(st.orders[i].attr("NAME"));
+        out += propertyIsNo(st.orders[i].attr("ASC")) ? " DESC" : " ASC";
+    }
+    out += ' ';
+    return out;
+}
 
 } // namespace
 
@@ -314,16 +451,21 @@ bool isPbselect(std::string_view retrieve) {
     return t.size() >= 8 && EqualsNoCase(t.substr(0, 8), "PBSELECT");
 }
 
-std::optional<std::string> pbselectToSql(std::string_view retrieve) {
+std::optional<std::string> pbselectToSql(std::string_view retrieve, std::string *error) {
+    if (error) error->clear();
     if (!isPbselect(retrieve)) return std::nullopt;
     Reader r(retrieve);
-    Select s;
-    if (!r.select(s, 0)) return std::nullopt;
-    r.arguments();
-    bool hasTable = false;
-    for (const auto &c : s.clauses) hasTable = hasTable || c.name == "TABLE";
-    if (!hasTable) return std::nullopt;
-    return Writer(s).text();
+    Statement st;
+    if (r.statement(st, 0, false)) {
+        for (const auto &s : st.selects) {
+            bool hasTable = false;
+            for (const auto &c : s.clauses) hasTable = hasTable || c.name == "TABLE";
+            if (!hasTable) r.error = "PBSELECT cannot be read: a select without a table";
+        }
+        if (r.error.empty()) return statementText(st);
+    }
+    if (error) *error = r.error;
+    return std::nullopt;
 }
 
 } // namespace rt

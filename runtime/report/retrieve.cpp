@@ -105,11 +105,12 @@ BoundSql bindRetrieveArguments(std::string_view sql, const std::vector<ArgumentD
     return out;
 }
 
-std::string DataWindow::GetSQLSelect() const {
+std::string DataWindow::GetSQLSelect(std::string *error) const {
+    if (error) error->clear();
     if (!object_) return {};
     std::string retrieve = object_->table().get("retrieve");
     if (TrimView(retrieve).empty()) return {};
-    if (isPbselect(retrieve)) return pbselectToSql(retrieve).value_or(std::string());
+    if (isPbselect(retrieve)) return pbselectToSql(retrieve, error).value_or(std::string());
     return retrieve;
 }
 
@@ -123,7 +124,12 @@ long DataWindow::Retrieve(const std::vector<RetrieveArgument> &arguments) {
         fail("Retrieve: no layout");
         return -1;
     }
-    std::string select = GetSQLSelect();
+    std::string unreadable;
+    std::string select = GetSQLSelect(&unreadable);
+    if (!unreadable.empty()) {
+        fail("Retrieve: " + unreadable);
+        return -1;
+    }
     if (TrimView(select).empty()) {
         fail("Retrieve: the layout has no SQL select");
         return -1;

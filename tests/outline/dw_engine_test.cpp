@@ -76,7 +76,7 @@ TEST_F(DataWindowEngineOutline, RowsFromTheSyntaxAlone) {
               (Lines{"1\t1\t9\tNo\tNo\temp_name, emp_id\t0\temp_id > 0\temp_name A \tNo\temployee\t1"}));
     EXPECT_EQ(rowsOf(dw.GetChild("sqlselect")),
               (Lines{"SELECT \"employee\".\"emp_id\" ,\"employee\".\"emp_name\"\r\nFROM \"employee\"\r\n"
-                     "WHERE ( ( \"employee\".\"emp_id\" >0 ) ) "}));
+                     "WHERE ( ( \"employee\".\"emp_id\" >0 ) )\r\nORDER BY \"employee\".\"emp_name\" ASC "}));
     EXPECT_EQ(rowsOf(dw.GetChild("column1")), (Lines{"1\temp_id\tlong\temployee.emp_id\tyes\tno\t?",
                                                      "2\temp_name\tchar(40)\temployee.emp_name\tno\tyes\tlen(emp_name) > 0"}));
     EXPECT_EQ(rowsOf(dw.GetChild("column2")),
@@ -156,4 +156,36 @@ TEST_F(DataWindowEngineOutline, SyntaxThatDoesNotLoad) {
     for (const char *child : {"sqlselect", "column1", "column2", "compute", "report"})
         EXPECT_EQ(dw.GetChild(child)->RowCount(), 0) << child;
     EXPECT_TRUE(dw.redraw());
+}
+
+// The SQL select row carries what stands after the closing parenthesis of
+// the PBSELECT: the second select of a union and the order of the whole; a
+// clause that cannot be read shows as the reason, never as a shortened select.
+TEST_F(DataWindowEngineOutline, SqlSelectRowCarriesUnionAndOrder) {
+    const std::string order = "ORDER(NAME=~\"employee.emp_name~\" ASC=yes )";
+    struct Case {
+        std::string tail, row;
+    } cases[] = {
+        {"UNION ( PBSELECT( VERSION(400) TABLE(NAME=~\"retiree~\" ) COLUMN(NAME=~\"retiree.id~\") "
+         "COLUMN(NAME=~\"retiree.name~\")WHERE( EXP1 =~\"retiree.left_on~\" OP =~\">~\" EXP2 =~\"'1990-01-01'~\" ) ) ) "
+         "ORDER(NAME=~\"2~\" ASC=no ) ORDER(NAME=~\"1~\" ASC=yes )",
+         "SELECT \"employee\".\"emp_id\" ,\"employee\".\"emp_name\"\r\nFROM \"employee\"\r\n"
+         "WHERE ( ( \"employee\".\"emp_id\" >0 ) ) UNION SELECT \"retiree\".\"id\" ,\"retiree\".\"name\"\r\n"
+         "FROM \"retiree\"\r\nWHERE ( ( \"retiree\".\"left_on\" >'1990-01-01' ) )\r\nORDER BY 2 DESC ,1 ASC "},
+        {"TOP(NAME=~\"5~\")", "PBSELECT cannot be read: unknown clause TOP(NAME=\"5\")"},
+    };
+    int n = 0;
+    for (const auto &[tail, row] : cases) {
+        const std::string library = scratch.file("select" + std::to_string(++n) + ".pbl");
+        std::string syntax = vxtest::employeeSyntax();
+        ASSERT_NE(syntax.find(order), std::string::npos);
+        syntax.replace(syntax.find(order), order.size(), tail);
+        vxtest::PblWriter pbl;
+        pbl.addSource("d_select.srd", syntax);
+        pbl.write(library);
+        rt::DataWindow dw;
+        EXPECT_EQ(engine.of_outline("outline report", dw, library, "d_select", 2, std::nullopt, ""), 0);
+        EXPECT_EQ(rowsOf(dw.GetChild("sqlselect")), (Lines{row}));
+        EXPECT_EQ(dw.GetChild("column1")->RowCount(), 2) << "the rest of the outline as always";
+    }
 }

@@ -89,3 +89,43 @@ TEST_F(Retrieve, ExpressionsReadTheArgumentsOfTheLastRetrieve) {
     EXPECT_EQ(rt::expr::toText(*ds.evaluate("al_min * 10", 0)), "20") << "outside the rows too";
     EXPECT_FALSE(ds.evaluate("as_tablelist", 0)) << "a list argument is no value";
 }
+
+// The order and the union that the painter writes after the closing
+// parenthesis of a PBSELECT reach the database: the rows come back sorted
+// by it, with no sort of the DataWindow's own.
+TEST_F(Retrieve, PbselectOrderAndUnionSortTheRows) {
+    ASSERT_EQ(tran_.ExecuteImmediate("create table u (owner varchar(20), table_name varchar(40), column_id integer)"), 0)
+        << tran_.SQLErrText;
+    ASSERT_EQ(tran_.ExecuteImmediate("insert into u values ('dba', 'zeta', 7)"), 0) << tran_.SQLErrText;
+    const std::string head =
+        "release 5;\n"
+        "datawindow(units=0 processing=1 )\n"
+        "table(column=(type=char(20) name=owner dbname=\"t.owner\" )\n"
+        " column=(type=char(40) name=table_name dbname=\"t.table_name\" )\n"
+        " column=(type=long name=column_id dbname=\"t.column_id\" )\n"
+        " retrieve=\"PBSELECT( VERSION(400) TABLE(NAME=~\"t~\" ) COLUMN(NAME=~\"t.owner~\") "
+        "COLUMN(NAME=~\"t.table_name~\") COLUMN(NAME=~\"t.column_id~\")WHERE(    EXP1 =~\"t.column_id~\"   "
+        "OP =~\">=~\"    EXP2 =~\":al_min~\" ) ) ";
+    const std::string tail = "ARG(NAME = ~\"al_min~\" TYPE = number) \" arguments=((\"al_min\", number)) )\n";
+    rt::DataStore ds;
+    ASSERT_EQ(ds.Create(head + "ORDER(NAME=~\"t.table_name~\" ASC=no ) ORDER(NAME=~\"t.column_id~\" ASC=yes ) "
+                        "ORDER(NAME=~\"t.owner~\" ASC=yes ) " + tail),
+              1) << ds.lastError();
+    ds.SetTransObject(&tran_);
+    ASSERT_EQ(ds.Retrieve({1}), 5) << ds.lastError();
+    EXPECT_EQ(ds.SaveAsString(rt::SaveAsType::Text, false),
+              "o'hara\tx\t1\r\ndba\torders\t1\r\nsys\torders\t1\r\ndba\torders\t2\r\ndba\tcustomer\t1\r\n");
+
+    rt::DataStore un;
+    ASSERT_EQ(un.Create(head + "UNION ( PBSELECT( VERSION(400) TABLE(NAME=~\"u~\" ) COLUMN(NAME=~\"u.owner~\") "
+                               "COLUMN(NAME=~\"u.table_name~\") COLUMN(NAME=~\"u.column_id~\")) ) "
+                               "ORDER(NAME=~\"3~\" ASC=no ) ORDER(NAME=~\"2~\" ASC=yes ) ORDER(NAME=~\"1~\" ASC=yes ) " +
+                        tail),
+              1) << un.lastError();
+    un.SetTransObject(&tran_);
+    ASSERT_EQ(un.Retrieve({2}), 2) << un.lastError();
+    EXPECT_EQ(un.SaveAsString(rt::SaveAsType::Text, false), "dba\tzeta\t7\r\ndba\torders\t2\r\n");
+    ASSERT_EQ(un.Retrieve({1}), 6) << un.lastError();
+    EXPECT_EQ(un.GetItemString(1, "table_name"), "zeta");
+    EXPECT_EQ(un.GetItemString(6, "table_name"), "x");
+}

@@ -1,6 +1,7 @@
 // GetSQLSelect: PBSELECT retrieves turned into SQL text, plain SQL as written,
 // and the binding of retrieve arguments.
 #include "runtime/report/datawindow.h"
+#include "runtime/report/lexer.h"
 #include "runtime/report/pbselect.h"
 #include "runtime/report/retrieve.h"
 #include "tests/runtime/report/fixtures.h"
@@ -72,12 +73,123 @@ TEST(SqlSelect, OuterJoinsAliasesDistinctAndSubselects) {
               "WHERE ( ( \"c\".\"id\" in(SELECT \"vip\".\"id\" FROM \"vip\") ) ) ");
 }
 
-TEST(SqlSelect, DamagedPbselectGivesNoText) {
-    for (const char *bad : {"PBSELECT(", "PBSELECT( VERSION(400) COLUMN(NAME=\"a.b\") )", "PBSELECT( TABLE(NAME=) )",
-                            "PBSELECT( WHERE( NEST = PBSELECT( PBSELECT( ) ) )"}) {
-        EXPECT_FALSE(rt::pbselectToSql(bad)) << bad;
+// What the painter writes after the parenthesis that closes PBSELECT( : the
+// order, the argument declarations and further selects joined by UNION.
+TEST(SqlSelect, ClausesAfterTheClosingParenthesis) {
+    const std::string a = "PBSELECT( VERSION(400) TABLE(NAME=\"t\" ) COLUMN(NAME=\"t.a\") COLUMN(NAME=\"t.b\")) ";
+    const std::string selectA = "SELECT \"t\".\"a\" ,\"t\".\"b\" FROM \"t\"";
+    const std::string b =
+        "PBSELECT( VERSION(400) TABLE(NAME=\"u\" ) TABLE(NAME=\"v\" ) COLUMN(NAME=\"u.a\") "
+        "COMPUTE(NAME=\"sum(v.b)\") JOIN (LEFT=\"u.id\" OP =\"=\"RIGHT=\"v.id\" ) "
+        "WHERE( EXP1 =\"u.a\" OP =\">\" EXP2 =\":amin\" ) GROUP(NAME=\"u.a\") "
+        "HAVING ( EXP1 =\"sum(v.b)\" OP =\">\" EXP2 =\"0\" ) ) ";
+    const std::string selectB =
+        "SELECT \"u\".\"a\" ,sum(\"v\".\"b\") FROM \"u\" ,\"v\" WHERE ( \"u\".\"id\" =\"v\".\"id\" ) and "
+        "( ( \"u\".\"a\" >:amin ) ) GROUP BY \"u\".\"a\" HAVING ( ( sum(\"v\".\"b\") >0 ) )";
+    const std::string c = "PBSELECT( VERSION(400) DISTINCT () TABLE(NAME=\"w\" ) COLUMN(NAME=\"w.a\") "
+                          "COLUMN(NAME=\"w.b\")) ";
+    const std::string selectC = "SELECT DISTINCT \"w\".\"a\" ,\"w\".\"b\" FROM \"w\"";
+    const std::string arg = "ARG(NAME = \"amin\" TYPE = number) ";
+    struct Case {
+        std::string pbselect, sql;
+    } cases[] = {
+        {a + "ORDER(NAME=\"t.a\" ASC=no ) ", selectA + " ORDER BY \"t\".\"a\" DESC "},
+        {a + "ORDER(NAME=\"t.b\" ASC=yes ) ORDER(NAME=\"1\" ASC=no) " + arg,
+         selectA + " ORDER BY \"t\".\"b\" ASC ,1 DESC "},
+        {a + arg + "ORDER(NAME=\"2\" ASC=yes ) ", selectA + " ORDER BY 2 ASC "},
+        // Each select of a union with its own tables, joins, where, group and having;
+        // the order of the whole union at its end.
+        {a + "UNION (" + b + ") ORDER(NAME=\"1\" ASC=yes ) " + arg,
+         selectA + " UNION " + selectB + " ORDER BY 1 ASC "},
+        {a + "UNION ALL ( " + b + ")UNION(" + c + ") ", selectA + " UNION ALL " + selectB + " UNION " + selectC + " "},
+        // A union inside the parentheses of a union, and an order written
+        // inside a later select: still one list at the end.
+        {a + "UNION (" + b + "UNION ALL (" + c + ") ORDER(NAME=\"2\" ASC=no ) ) ORDER(NAME=\"1\" ASC=yes ) ",
+         selectA + " UNION " + selectB + " UNION ALL " + selectC + " ORDER BY 2 DESC ,1 ASC "},
+        // A nested select with an order after its own parenthesis.
+        {"PBSELECT( VERSION(400) TABLE(NAME=\"t\" ) COLUMN(NAME=\"t.a\") WHERE( EXP1 =\"t.a\" OP =\"in\" "
+         "NEST = PBSELECT( VERSION(400) TABLE(NAME=\"u\" ) COLUMN(NAME=\"u.a\")) UNION (" + c +
+             ") LOGIC =\"and\" ) WHERE( EXP1 =\"t.a\" OP =\"<>\" EXP2 =\"0\" ) ) ORDER(NAME=\"t.a\" ASC=yes) ",
+         "SELECT \"t\".\"a\" FROM \"t\" WHERE ( ( \"t\".\"a\" in(SELECT \"u\".\"a\" FROM \"u\" UNION " + selectC +
+             ") ) and ( \"t\".\"a\" <>0 ) ) ORDER BY \"t\".\"a\" ASC "},
+    };
+    for (const auto &[pbselect, sql] : cases) {
+        std::string error;
+        EXPECT_EQ(rt::pbselectToSql(pbselect, &error).value_or("(none) " + error), sql) << pbselect;
     }
-    EXPECT_FALSE(rt::pbselectToSql("SELECT a FROM b"));
+    // Through the layout, as the outline and Retrieve ask for it.
+    EXPECT_EQ(sqlOf(layoutWith(rt::syntax::quote(a + "ORDER(NAME=\"t.a\" ASC=no ) "))), selectA + " ORDER BY \"t\".\"a\" DESC ");
+}
+
+// A clause the reader does not know is never dropped: the select cannot be
+// read, and the error names the clause's text.
+TEST(SqlSelect, UnknownClauseIsAnErrorWithItsText) {
+    const std::string a = "PBSELECT( VERSION(400) TABLE(NAME=\"t\" ) COLUMN(NAME=\"t.a\")) ";
+    struct Case {
+        std::string pbselect, error;
+    } cases[] = {
+        {a + "INTERSECT ( PBSELECT( VERSION(400) TABLE(NAME=\"u\" ) COLUMN(NAME=\"u.a\")) ) ",
+         "PBSELECT cannot be read: unknown clause INTERSECT ( PBSELECT( VERSION(400) TABLE(NAME=\"u\" ) "
+         "COLUMN(NAME=\"u.a\")) )"},
+        {a + "ORDER(NAME=\"t.a\" ASC=no ) LIMIT(10)", "PBSELECT cannot be read: unknown clause LIMIT(10)"},
+        {"PBSELECT( VERSION(400) TABLE(NAME=\"t\" ) COLUMN(NAME=\"t.a\") TOP(NAME=\"5\") )",
+         "PBSELECT cannot be read: unknown clause TOP(NAME=\"5\")"},
+        {a + "UNION (" + a + ") FOR UPDATE", "PBSELECT cannot be read: unknown clause FOR UPDATE"},
+        {a + "UNION (" + a + "INTERSECT(" + a + "))",
+         "PBSELECT cannot be read: unknown clause INTERSECT(PBSELECT( VERSION(400) TABLE(NAME=\"t\" ) "
+         "COLUMN(NAME=\"t.a\")) )"},
+    };
+    for (const auto &[pbselect, error] : cases) {
+        std::string got;
+        EXPECT_FALSE(rt::pbselectToSql(pbselect, &got)) << pbselect;
+        EXPECT_EQ(got, error) << pbselect;
+    }
+    // A long clause is named by its beginning.
+    std::string got;
+    EXPECT_FALSE(rt::pbselectToSql(a + "MINUS (" + std::string(50, ' ') + a + a + a + ")", &got));
+    EXPECT_EQ(got, "PBSELECT cannot be read: unknown clause MINUS (" + std::string(50, ' ') +
+                       "PBSELECT( VERSION(400) TABLE(NAME=\"t\" ) COLUMN(NAME=\"t.a\")) ...");
+
+    // Retrieve runs nothing and says why; GetSQLSelect gives no text, as for
+    // any select it cannot read.
+    rt::DataStore ds;
+    ASSERT_EQ(ds.Create(layoutWith(rt::syntax::quote(a + "EXCEPT(" + a + ")"))), 1);
+    std::string error;
+    EXPECT_EQ(ds.GetSQLSelect(&error), "");
+    EXPECT_EQ(error, "PBSELECT cannot be read: unknown clause EXCEPT(PBSELECT( VERSION(400) TABLE(NAME=\"t\" ) "
+                     "COLUMN(NAME=\"t.a\")) )");
+    EXPECT_EQ(ds.Retrieve({}), -1);
+    EXPECT_EQ(ds.lastError(), "Retrieve: " + error);
+}
+
+TEST(SqlSelect, DamagedPbselectGivesNoTextAndSaysWhy) {
+    struct Case {
+        const char *pbselect, *error;
+    } cases[] = {
+        {"PBSELECT(", "\")\" missing at the end"},
+        {"PBSELECT( VERSION(400) COLUMN(NAME=\"a.b\") )", "a select without a table"},
+        {"PBSELECT( TABLE(NAME=) )", "value expected after NAME= at ) )"},
+        {"PBSELECT( TABLE(NAME=\"t) )", "unfinished string at \"t) )"},
+        {"PBSELECT( TABLE NAME=\"t\" )", "\"(\" expected after TABLE at NAME=\"t\" )"},
+        {"PBSELECT( WHERE( NEST = PBSELECT( PBSELECT( ) ) )", "unknown clause PBSELECT( )"},
+        {"PBSELECT( TABLE(NAME=\"t\") ) )", "unexpected ) at )"},
+        {"PBSELECT( TABLE(NAME=\"t\") ) UNION ( )", "PBSELECT expected at )"},
+        {"PBSELECT( TABLE(NAME=\"t\") ) UNION (PBSELECT( TABLE(NAME=\"u\") )", "\")\" expected at the end"},
+        {"PBSELECT( TABLE(NAME=\"t\") ) UNION (PBSELECT( COLUMN(NAME=\"u.a\") ))", "a select without a table"},
+    };
+    for (const auto &[pbselect, error] : cases) {
+        std::string got;
+        EXPECT_FALSE(rt::pbselectToSql(pbselect, &got)) << pbselect;
+        EXPECT_EQ(got, std::string("PBSELECT cannot be read: ") + error) << pbselect;
+    }
+    std::string deep = "PBSELECT( TABLE(NAME=\"t\") ";
+    for (int i = 0; i < 17; ++i) deep += "WHERE( EXP1 =\"t.a\" OP =\"in\" NEST = PBSELECT( TABLE(NAME=\"t\") ";
+    std::string got;
+    EXPECT_FALSE(rt::pbselectToSql(deep, &got));
+    EXPECT_EQ(got, "PBSELECT cannot be read: selects nested more than 16 deep at PBSELECT( TABLE(NAME=\"t\")");
+    got = "left over";
+    EXPECT_FALSE(rt::pbselectToSql("SELECT a FROM b", &got));
+    EXPECT_EQ(got, "") << "plain SQL is no PBSELECT, and no fault";
 }
 
 TEST(RetrieveArguments, BoundNeverSpliced) {
