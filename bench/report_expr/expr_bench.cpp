@@ -1,5 +1,6 @@
 // One evaluation pass of a computed field over every row of a report, for
 // 1,000 to 100,000 rows in groups of 20: the time must grow linearly.
+// instructions_per_row.sh counts what one row costs, for comparing builds.
 #include "runtime/report/expr.h"
 #include "tests/runtime/report/expr/table_context.h"
 
@@ -43,6 +44,13 @@ void BM_Filter(benchmark::State &state) {
 void BM_PreviousRow(benchmark::State &state) { pass(state, "size - size[-1]"); }
 void BM_RunningShare(benchmark::State &state) { pass(state, "cumulativePercent(size for group 1)"); }
 void BM_DistinctKeys(benchmark::State &state) { pass(state, "count(content for all distinct name)"); }
+// The relational words and the statistical aggregates.
+void BM_InLikeBetween(benchmark::State &state) {
+    pass(state, "name in ('script1', 'script2') or content like '%return%' or size between 3 and 5");
+}
+void BM_Percent(benchmark::State &state) { pass(state, "percent(size for group 1)"); }
+void BM_Median(benchmark::State &state) { pass(state, "median(size for group 1)"); }
+void BM_Large(benchmark::State &state) { pass(state, "large(name, size, 2 for group 1)"); }
 
 BENCHMARK(BM_LineNumber)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
 BENCHMARK(BM_GroupSum)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
@@ -52,5 +60,9 @@ BENCHMARK(BM_Filter)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(bench
 BENCHMARK(BM_PreviousRow)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
 BENCHMARK(BM_RunningShare)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
 BENCHMARK(BM_DistinctKeys)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
+BENCHMARK(BM_InLikeBetween)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
+BENCHMARK(BM_Percent)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
+BENCHMARK(BM_Median)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
+BENCHMARK(BM_Large)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
 
 } // namespace

@@ -375,6 +375,7 @@ long DataWindow::InsertRow(long row) {
         Value out;
         if (convert(c, v, out)) r->items[c] = std::move(out);
     }
+    r->isNew = true;
     long at = row == 0 ? n + 1 : row;
     store_->primary.insert(store_->primary.begin() + (at - 1), std::move(r));
     if (currentRow_ == 0) currentRow_ = 1;
@@ -411,6 +412,7 @@ int DataWindow::SetItem(long row, ColumnRef column, const Value &value) {
         return -1;
     }
     r->items[static_cast<size_t>(c)] = std::move(v);
+    r->modified = true;
     store_->touch();
     changed();
     return 1;

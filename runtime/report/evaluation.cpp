@@ -171,6 +171,33 @@ std::string DataWindow::Evaluator::lookupDisplay(int id, long row) const {
     return expr::toText(itemValue(id, row));
 }
 
+unsigned DataWindow::Evaluator::rowState(long row) const {
+    const Row *r = dw_.rowAt(row);
+    if (!r) return 0;
+    return (r->isNew ? expr::kRowNew : 0) | (r->modified ? expr::kRowModified : 0) |
+           (r->selected ? expr::kRowSelected : 0);
+}
+
+long DataWindow::Evaluator::pageAbs(long row) const {
+    const PageInfo *p = pageFor(row);
+    return p ? static_cast<long>(p - dw_.pages_.data()) + 1 : 1;
+}
+
+// Every row is as high as the detail band.
+long DataWindow::Evaluator::rowHeight(long) const {
+    const DataWindowObject *obj = dw_.object_.get();
+    if (obj)
+        for (const auto &b : obj->bands())
+            if (EqualsNoCase(b.name, "detail")) return b.height();
+    return 0;
+}
+
+// The engine lays a crosstab out with its source rows; no row holds the
+// crosstab's cells.
+std::optional<std::vector<Value>> DataWindow::Evaluator::crosstabValues(int, long, int, std::string_view) const {
+    return std::nullopt;
+}
+
 std::uint64_t DataWindow::Evaluator::version() const { return dw_.version(); }
 
 // ---------------------------------------------------------------- compiling

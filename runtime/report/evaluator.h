@@ -35,6 +35,11 @@ public:
     std::pair<long, long> pageRows(long row) const override;
     std::string describe(std::string_view request) const override;
     std::string lookupDisplay(int id, long row) const override;
+    unsigned rowState(long row) const override;
+    long pageAbs(long row) const override;
+    long rowHeight(long row) const override;
+    std::optional<std::vector<Value>> crosstabValues(int n, long row, int column,
+                                                     std::string_view group) const override;
     std::uint64_t version() const override;
 
     // The compiled expression of a computed field object, or null.

@@ -21,6 +21,10 @@ namespace rt {
 struct Row {
     std::vector<Value> items;
     bool selected = false;
+    // The row's status: inserted or imported rows are new, retrieved ones
+    // not; importing or setting an item modifies a row.
+    bool isNew = false;
+    bool modified = false;
 };
 
 // A counter shared by every store and DataWindow: each change takes the next

@@ -64,6 +64,7 @@ long DataWindow::ImportString(std::string_view text) {
         if (eol != std::string_view::npos && !rec.empty() && rec.back() == '\r') rec.remove_suffix(1);
         ++line;
         auto row = store_->newRow();
+        row->isNew = row->modified = true;
         size_t field = 0, fpos = 0;
         // Fields beyond the last column are ignored; missing ones stay empty.
         while (field < ncol) {

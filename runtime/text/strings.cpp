@@ -55,6 +55,13 @@ long Pos(std::string_view s, std::string_view find, long start) {
     return at == std::string_view::npos ? 0 : static_cast<long>(at) + 1;
 }
 
+long LastPos(std::string_view s, std::string_view find, long end) {
+    if (find.empty() || end < 1 || find.size() > s.size()) return 0;
+    size_t from = std::min(static_cast<size_t>(end - 1), s.size() - find.size());
+    auto at = s.rfind(find, from);
+    return at == std::string_view::npos ? 0 : static_cast<long>(at) + 1;
+}
+
 std::string_view MidView(std::string_view s, long start, long length) {
     if (start < 1 || start > Len(s) || length < 1) return {};
     return s.substr(static_cast<size_t>(start - 1), static_cast<size_t>(length));
@@ -81,6 +88,25 @@ std::string Right(std::string_view s, long n) {
 
 std::string Lower(std::string_view s) { return mapCase(s, lowerSingle); }
 std::string Upper(std::string_view s) { return mapCase(s, upperSingle); }
+
+std::string WordCap(std::string_view s) {
+    std::string out(s);
+    const bool dbcs = codePageIsDoubleByte();
+    bool inWord = false;
+    for (size_t i = 0; i < out.size(); ++i) {
+        auto c = static_cast<unsigned char>(out[i]);
+        if (dbcs && isLeadByte(c) && i + 1 < out.size()) {
+            ++i; // a double-byte character has no case; it belongs to the word it stands in
+            inWord = true;
+            continue;
+        }
+        unsigned char lower = lowerSingle(c), upper = upperSingle(c);
+        bool letter = lower != upper;
+        out[i] = static_cast<char>(letter ? (inWord ? lower : upper) : c);
+        inWord = letter || (c >= '0' && c <= '9');
+    }
+    return out;
+}
 
 std::string_view TrimView(std::string_view s) {
     auto b = s.find_first_not_of(' ');

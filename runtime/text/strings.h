@@ -18,6 +18,10 @@ long Len(std::string_view s);
 // Position (from 1) of the first occurrence of `find` at or after `start`;
 // 0 when there is none, when `find` is empty or `start` lies outside `s`.
 long Pos(std::string_view s, std::string_view find, long start = 1);
+// Position (from 1) of the last occurrence of `find` that begins at or
+// before `end` (the search runs back from there); 0 when there is none,
+// when `find` is empty or `end` is below 1.
+long LastPos(std::string_view s, std::string_view find, long end);
 // `length` bytes from `start` (1-based); "" for a start beyond the text or a
 // length below 1. Without a length: the rest of the text from `start`.
 std::string Mid(std::string_view s, long start, long length);
@@ -28,6 +32,9 @@ std::string Left(std::string_view s, long n);
 std::string Right(std::string_view s, long n);
 std::string Lower(std::string_view s);
 std::string Upper(std::string_view s);
+// Each word's first letter in upper case, every other letter in lower case;
+// a word begins after any character that is neither a letter nor a digit.
+std::string WordCap(std::string_view s);
 // Removes leading and trailing blanks (code 32).
 std::string Trim(std::string_view s);
 std::string LeftTrim(std::string_view s);

@@ -3,6 +3,7 @@
 // null rather than an error.
 #include "runtime/report/expr.h"
 #include "runtime/report/expr/expr_functions.h"
+#include "runtime/report/expr/expr_rare.h"
 #include "runtime/report/expr/expr_tree.h"
 
 #include "runtime/text/format.h"
@@ -30,13 +31,6 @@ std::string numberForm(double v) {
     return std::string(buf, r.ptr);
 }
 
-// A total order over values of any type (type first), for distinct values.
-bool totalLess(const Value &a, const Value &b) {
-    if (a.type() != b.type()) return a.type() < b.type();
-    auto c = compare(a, b);
-    return c && *c < 0;
-}
-
 class Evaluator {
 public:
     Evaluator(const Expression::Tree &tree, const Context &context) : t_(tree), ctx_(context) {}
@@ -51,6 +45,10 @@ public:
         case Op::RelativeName:
         case Op::Argument:
         case Op::Cumulative: return laterForm(index, n, row);
+        case Op::In:
+        case Op::Like:
+        case Op::Between:
+        case Op::Statistic: return rareForm(index, n, row);
         case Op::Neg: {
             Value v = eval(t_.kid(n, 0), row);
             return v.isNumber() ? Value(-v.number()) : Value();
@@ -98,6 +96,24 @@ private:
         case Op::Argument: return ctx_.argumentValue(n.id);
         default: return cumulative(index, n, row);
         }
+    }
+
+    // in, like, between and the statistical aggregates, in expr_rare.cpp:
+    // compiled apart, they leave this file's code as it would be without them.
+    [[gnu::noinline]] Value rareForm(int index, const Node &n, long row) {
+        struct Reader final : RowReader {
+            explicit Reader(Evaluator &e) : e(e) {}
+            Value eval(int node, long row) override { return e.eval(node, row); }
+            std::vector<Value> distinctValues(const Node &n, long first, long last) override {
+                return e.distinctValues(n, first, last);
+            }
+            std::vector<long> distinctRows(const Node &n, int keyFirst, int keyEnd, long first, long last) override {
+                return e.distinctRows(n, keyFirst, keyEnd, first, last);
+            }
+            Evaluator &e;
+        } reader(*this);
+        AggregateKey key = n.op == Op::Statistic ? cacheKey(index, n, row) : AggregateKey{index, 1, 0};
+        return evalRare(t_, n, key, row, reader);
     }
 
     // Three-valued: false and null = false, true or null = true.
@@ -188,6 +204,7 @@ private:
         if (t_.cacheContext != &ctx_ || t_.cacheVersion != version) {
             t_.cache.clear();
             t_.running.clear();
+            t_.ordered.clear();
             t_.cacheContext = &ctx_;
             t_.cacheVersion = version;
         }
@@ -232,7 +249,7 @@ private:
     [[gnu::noinline]] std::vector<Value> distinctValues(const Node &n, long first, long last) {
         std::vector<Value> values;
         if (n.count > 1) {
-            for (long r : distinctRows(n, first, last))
+            for (long r : distinctRows(n, 1, n.count, first, last))
                 if (Value v = eval(t_.kid(n, 0), r); !v.isNull()) values.push_back(std::move(v));
             return values;
         }
@@ -244,13 +261,15 @@ private:
         return values;
     }
 
-    std::vector<long> distinctRows(const Node &n, long first, long last) {
-        const size_t keys = static_cast<size_t>(n.count - 1);
+    // The first row of each set of values of the kids [keyFirst, keyEnd),
+    // in the order of those values.
+    std::vector<long> distinctRows(const Node &n, int keyFirst, int keyEnd, long first, long last) {
+        const size_t keys = static_cast<size_t>(keyEnd - keyFirst);
         const size_t rows = static_cast<size_t>(last - first + 1);
         std::vector<Value> values(rows * keys);
         for (size_t i = 0; i < rows; ++i)
             for (size_t k = 0; k < keys; ++k)
-                values[i * keys + k] = eval(t_.kid(n, static_cast<int>(k) + 1), first + static_cast<long>(i));
+                values[i * keys + k] = eval(t_.kid(n, static_cast<int>(k) + keyFirst), first + static_cast<long>(i));
         auto less = [&](size_t a, size_t b) {
             for (size_t k = 0; k < keys; ++k) {
                 if (totalLess(values[a * keys + k], values[b * keys + k])) return true;

@@ -1,6 +1,7 @@
 #include "runtime/report/expr/expr_functions.h"
 
 #include "runtime/report/expr/expr_match.h"
+#include "runtime/text/codepage.h"
 #include "runtime/text/datetime.h"
 #include "runtime/text/strings.h"
 
@@ -246,6 +247,173 @@ Value fDescribe(const Value *a, int, const CallEnv &e) { return Value(e.context.
 // name; no expression reads the file.
 Value fBitmap(const Value *a, int, const CallEnv &) { return a[0]; }
 
+// Numbers that are no finite number (an overflow, a pole) give null.
+Value finite(double v) { return std::isfinite(v) ? Value(v) : Value(); }
+
+Value fInt(const Value *a, int, const CallEnv &) { return Value(std::floor(a[0].number())); }
+Value fCeiling(const Value *a, int, const CallEnv &) { return Value(std::ceil(a[0].number())); }
+Value fSign(const Value *a, int, const CallEnv &) {
+    double x = a[0].number();
+    return Value(x > 0 ? 1 : (x < 0 ? -1 : 0));
+}
+Value fFact(const Value *a, int, const CallEnv &) {
+    double n = std::trunc(a[0].number());
+    if (!(n >= 0) || n > 170) return {}; // 171! is past the largest number
+    double f = 1;
+    for (int i = 2; i <= static_cast<int>(n); ++i) f *= i;
+    return Value(f);
+}
+// Logarithms and roots of numbers outside their domain give null.
+Value fLog(const Value *a, int, const CallEnv &) { return a[0].number() > 0 ? finite(std::log(a[0].number())) : Value(); }
+Value fLogTen(const Value *a, int, const CallEnv &) {
+    return a[0].number() > 0 ? finite(std::log10(a[0].number())) : Value();
+}
+Value fExp(const Value *a, int, const CallEnv &) { return finite(std::exp(a[0].number())); }
+Value fSqrt(const Value *a, int, const CallEnv &) { return a[0].number() >= 0 ? Value(std::sqrt(a[0].number())) : Value(); }
+// pi(n) is n times pi.
+Value fPi(const Value *a, int, const CallEnv &) { return finite(a[0].number() * 3.14159265358979323846); }
+Value fACos(const Value *a, int, const CallEnv &) {
+    return std::fabs(a[0].number()) <= 1 ? Value(std::acos(a[0].number())) : Value();
+}
+Value fASin(const Value *a, int, const CallEnv &) {
+    return std::fabs(a[0].number()) <= 1 ? Value(std::asin(a[0].number())) : Value();
+}
+Value fATan(const Value *a, int, const CallEnv &) { return Value(std::atan(a[0].number())); }
+Value fCos(const Value *a, int, const CallEnv &) { return finite(std::cos(a[0].number())); }
+Value fSin(const Value *a, int, const CallEnv &) { return finite(std::sin(a[0].number())); }
+Value fTan(const Value *a, int, const CallEnv &) { return finite(std::tan(a[0].number())); }
+
+// rand(n): a whole number from 1 to n (n at most 32767), from a generator of
+// the evaluating thread that seedRandom() restarts.
+thread_local std::uint32_t randomState = 1;
+Value fRand(const Value *a, int, const CallEnv &) {
+    double n = std::trunc(a[0].number());
+    if (!(n >= 1 && n <= 32767)) return {};
+    randomState = randomState * 1103515245u + 12345u;
+    return Value(static_cast<double>((randomState >> 16) % static_cast<std::uint32_t>(n) + 1));
+}
+
+// The code of the first character: a byte's value, or for a double-byte
+// character lead * 256 + trail, as char() takes it back; 0 for "".
+Value fAsc(const Value *a, int, const CallEnv &) {
+    const std::string &s = a[0].string();
+    if (s.empty()) return Value(0);
+    unsigned c = static_cast<unsigned char>(s[0]);
+    if (isLeadByte(static_cast<unsigned char>(c)) && s.size() > 1) c = c << 8 | static_cast<unsigned char>(s[1]);
+    return Value(static_cast<double>(c));
+}
+// char(0) is ""; a code that no character of the code page has gives null.
+Value fChar(const Value *a, int, const CallEnv &) {
+    double n = std::trunc(a[0].number());
+    if (n == 0) return Value("");
+    // A lead byte alone is half a character.
+    if (n >= 1 && n <= 255 && !isLeadByte(static_cast<unsigned char>(n)))
+        return Value(std::string(1, static_cast<char>(static_cast<unsigned>(n))));
+    if (n >= 256 && n <= 65535) {
+        unsigned lead = static_cast<unsigned>(n) >> 8, trail = static_cast<unsigned>(n) & 0xFF;
+        if (isLeadByte(static_cast<unsigned char>(lead)) && trail >= 0x40)
+            return Value(std::string{static_cast<char>(lead), static_cast<char>(trail)});
+    }
+    return {};
+}
+Value fWordCap(const Value *a, int, const CallEnv &) { return Value(WordCap(a[0].string())); }
+Value fLastPos(const Value *a, int n, const CallEnv &) {
+    long end = n > 2 ? toLong(a[2].number()) : Len(a[0].string());
+    return Value(LastPos(a[0].string(), a[1].string(), end));
+}
+
+const Time &timeOf(const Value &v) { return v.type() == ValueType::Time ? v.time() : v.dateTime().time; }
+long secondsOf(const Time &t) { return t.hour * 3600L + t.minute * 60L + t.second; }
+
+Value fDaysAfter(const Value *a, int, const CallEnv &) {
+    return Value(dateOf(a[1]).dayNumber() - dateOf(a[0]).dayNumber());
+}
+Value fSecondsAfter(const Value *a, int, const CallEnv &) {
+    return Value(secondsOf(timeOf(a[1])) - secondsOf(timeOf(a[0])));
+}
+Value fDayNumber(const Value *a, int, const CallEnv &) { return Value(dateOf(a[0]).weekday()); }
+Value fDayName(const Value *a, int, const CallEnv &) {
+    static const char *const names[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                        "Thursday", "Friday", "Saturday"};
+    return Value(names[dateOf(a[0]).weekday() - 1]);
+}
+Value fHour(const Value *a, int, const CallEnv &) { return Value(timeOf(a[0]).hour); }
+Value fMinute(const Value *a, int, const CallEnv &) { return Value(timeOf(a[0]).minute); }
+Value fSecond(const Value *a, int, const CallEnv &) { return Value(timeOf(a[0]).second); }
+// A date past the calendar's years 1 to 9999 gives null.
+Value fRelativeDate(const Value *a, int, const CallEnv &) {
+    double days = std::trunc(a[1].number());
+    if (std::fabs(days) > 4e6) return {};
+    Date d = Date::fromDayNumber(dateOf(a[0]).dayNumber() + static_cast<long>(days));
+    return d.valid() ? Value(d) : Value();
+}
+// Times stay within the day: before midnight is 00:00:00, past it 23:59:59.
+Value fRelativeTime(const Value *a, int, const CallEnv &) {
+    const Time &t = timeOf(a[0]);
+    double at = static_cast<double>(secondsOf(t)) + std::trunc(a[1].number());
+    if (at < 0) return Value(Time{});
+    if (at > 86399) return Value(Time{23, 59, 59, 0});
+    long s = static_cast<long>(at);
+    return Value(Time{static_cast<int>(s / 3600), static_cast<int>(s / 60 % 60), static_cast<int>(s % 60),
+                      t.microsecond});
+}
+Value fIsDate(const Value *a, int, const CallEnv &) { return Value::boolean(parseDate(a[0].string()).has_value()); }
+Value fIsTime(const Value *a, int, const CallEnv &) { return Value::boolean(parseTime(a[0].string()).has_value()); }
+
+// The state of the row, null outside the rows.
+Value rowState(const CallEnv &e, unsigned flag) {
+    if (e.row < 1 || e.row > e.context.rowCount()) return {};
+    return Value::boolean((e.context.rowState(e.row) & flag) != 0);
+}
+Value fIsRowNew(const Value *, int, const CallEnv &e) { return rowState(e, kRowNew); }
+Value fIsRowModified(const Value *, int, const CallEnv &e) { return rowState(e, kRowModified); }
+Value fIsSelected(const Value *, int, const CallEnv &e) { return rowState(e, kRowSelected); }
+// No report of this engine shows its rows as a tree: nothing is expanded.
+Value fIsExpanded(const Value *, int, const CallEnv &) { return Value::boolean(false); }
+// A report has no edit control: its text is empty.
+Value fGetText(const Value *, int, const CallEnv &) { return Value(""); }
+Value fPageAbs(const Value *, int, const CallEnv &e) { return Value(e.context.pageAbs(e.row)); }
+// Reports print one page across.
+Value fPageAcross(const Value *, int, const CallEnv &) { return Value(1); }
+Value fRowHeight(const Value *, int, const CallEnv &e) { return Value(e.context.rowHeight(e.row)); }
+
+// crosstab*(n) or crosstab*(n, column, groupvalue): the sum, average,
+// largest and smallest of the numbers the crosstab's values expression n
+// takes across the row, or the count of its values; null where no crosstab
+// gives them.
+ValueType checkCrosstab(const ValueType *t, int n, int *bad, unsigned *expected) {
+    const unsigned params[] = {kNum, kNum, kStr};
+    if (n == 2) *bad = -1;
+    for (int i = 0; i < n && !*bad; ++i)
+        if (t[i] != ValueType::Null && !(maskOf(t[i]) & params[i])) *bad = i + 1, *expected = params[i];
+    return ValueType::Number;
+}
+enum class Across { Avg, Count, Max, Min, Sum };
+template <Across kind>
+Value fCrosstab(const Value *a, int n, const CallEnv &e) {
+    if (e.row < 1 || e.row > e.context.rowCount()) return {};
+    int column = n > 1 ? static_cast<int>(std::clamp(toLong(a[1].number()), 0L, 1000L)) : 0;
+    auto values = e.context.crosstabValues(static_cast<int>(std::clamp(toLong(a[0].number()), 0L, 1000L)), e.row,
+                                           column, n > 2 ? std::string_view(a[2].string()) : std::string_view());
+    if (!values) return {};
+    double sum = 0, best = 0;
+    long count = 0, present = 0; // numbers, and values that are not null
+    for (const Value &v : *values) {
+        if (!v.isNull()) ++present;
+        if (!v.isNumber()) continue;
+        double x = v.number();
+        if (count == 0 || (kind == Across::Max ? x > best : x < best)) best = x;
+        sum += x;
+        ++count;
+    }
+    switch (kind) {
+    case Across::Count: return Value(present);
+    case Across::Sum: return finite(sum);
+    case Across::Avg: return count ? finite(sum / static_cast<double>(count)) : Value();
+    default: return count ? Value(best) : Value();
+    }
+}
+
 constexpr unsigned kSN = kStr | kNum;
 constexpr unsigned kCmp = kStr | kNum | kDate | kTime | kDateTime;
 using VT = ValueType;
@@ -296,11 +464,62 @@ const std::vector<Function> &table() {
         {"rgb", 3, 3, {kNum, kNum, kNum}, VT::Number, nullptr, fRgb, true},
         {"describe", 1, 1, {kStr}, VT::String, nullptr, fDescribe, true},
         {"bitmap", 1, 1, {kStr}, VT::String, nullptr, fBitmap, true},
+        {"int", 1, 1, {kNum}, VT::Number, nullptr, fInt, true},
+        {"ceiling", 1, 1, {kNum}, VT::Number, nullptr, fCeiling, true},
+        {"sign", 1, 1, {kNum}, VT::Number, nullptr, fSign, true},
+        {"fact", 1, 1, {kNum}, VT::Number, nullptr, fFact, true},
+        {"log", 1, 1, {kNum}, VT::Number, nullptr, fLog, true},
+        {"logten", 1, 1, {kNum}, VT::Number, nullptr, fLogTen, true},
+        {"exp", 1, 1, {kNum}, VT::Number, nullptr, fExp, true},
+        {"sqrt", 1, 1, {kNum}, VT::Number, nullptr, fSqrt, true},
+        {"pi", 1, 1, {kNum}, VT::Number, nullptr, fPi, true},
+        {"rand", 1, 1, {kNum}, VT::Number, nullptr, fRand, true},
+        {"acos", 1, 1, {kNum}, VT::Number, nullptr, fACos, true},
+        {"asin", 1, 1, {kNum}, VT::Number, nullptr, fASin, true},
+        {"atan", 1, 1, {kNum}, VT::Number, nullptr, fATan, true},
+        {"cos", 1, 1, {kNum}, VT::Number, nullptr, fCos, true},
+        {"sin", 1, 1, {kNum}, VT::Number, nullptr, fSin, true},
+        {"tan", 1, 1, {kNum}, VT::Number, nullptr, fTan, true},
+        {"asc", 1, 1, {kStr}, VT::Number, nullptr, fAsc, true},
+        {"char", 1, 1, {kNum}, VT::String, nullptr, fChar, true},
+        {"wordcap", 1, 1, {kStr}, VT::String, nullptr, fWordCap, true},
+        {"lastpos", 2, 3, {kStr, kStr, kNum}, VT::Number, nullptr, fLastPos, true},
+        {"daysafter", 2, 2, {kDate | kDateTime, kDate | kDateTime}, VT::Number, nullptr, fDaysAfter, true},
+        {"secondsafter", 2, 2, {kTime | kDateTime, kTime | kDateTime}, VT::Number, nullptr, fSecondsAfter, true},
+        {"daynumber", 1, 1, {kDate | kDateTime}, VT::Number, nullptr, fDayNumber, true},
+        {"dayname", 1, 1, {kDate | kDateTime}, VT::String, nullptr, fDayName, true},
+        {"hour", 1, 1, {kTime | kDateTime}, VT::Number, nullptr, fHour, true},
+        {"minute", 1, 1, {kTime | kDateTime}, VT::Number, nullptr, fMinute, true},
+        {"second", 1, 1, {kTime | kDateTime}, VT::Number, nullptr, fSecond, true},
+        {"relativedate", 2, 2, {kDate | kDateTime, kNum}, VT::Date, nullptr, fRelativeDate, true},
+        {"relativetime", 2, 2, {kTime | kDateTime, kNum}, VT::Time, nullptr, fRelativeTime, true},
+        {"isdate", 1, 1, {kStr}, VT::Boolean, nullptr, fIsDate, true},
+        {"istime", 1, 1, {kStr}, VT::Boolean, nullptr, fIsTime, true},
+        {"isrownew", 0, 0, {}, VT::Boolean, nullptr, fIsRowNew, true},
+        {"isrowmodified", 0, 0, {}, VT::Boolean, nullptr, fIsRowModified, true},
+        {"isselected", 0, 0, {}, VT::Boolean, nullptr, fIsSelected, true},
+        {"isexpanded", 2, 2, {kNum, kNum}, VT::Boolean, nullptr, fIsExpanded, true},
+        {"gettext", 0, 0, {}, VT::String, nullptr, fGetText, true},
+        {"pageabs", 0, 0, {}, VT::Number, nullptr, fPageAbs, true},
+        {"pageacross", 0, 0, {}, VT::Number, nullptr, fPageAcross, true},
+        {"pagecountacross", 0, 0, {}, VT::Number, nullptr, fPageAcross, true},
+        {"rowheight", 0, 0, {}, VT::Number, nullptr, fRowHeight, true},
+        {"crosstabavg", 1, 3, {kNum, kNum, kStr}, VT::Number, checkCrosstab, fCrosstab<Across::Avg>, true},
+        {"crosstabavgdec", 1, 3, {kNum, kNum, kStr}, VT::Number, checkCrosstab, fCrosstab<Across::Avg>, true},
+        {"crosstabcount", 1, 3, {kNum, kNum, kStr}, VT::Number, checkCrosstab, fCrosstab<Across::Count>, true},
+        {"crosstabmax", 1, 3, {kNum, kNum, kStr}, VT::Number, checkCrosstab, fCrosstab<Across::Max>, true},
+        {"crosstabmaxdec", 1, 3, {kNum, kNum, kStr}, VT::Number, checkCrosstab, fCrosstab<Across::Max>, true},
+        {"crosstabmin", 1, 3, {kNum, kNum, kStr}, VT::Number, checkCrosstab, fCrosstab<Across::Min>, true},
+        {"crosstabmindec", 1, 3, {kNum, kNum, kStr}, VT::Number, checkCrosstab, fCrosstab<Across::Min>, true},
+        {"crosstabsum", 1, 3, {kNum, kNum, kStr}, VT::Number, checkCrosstab, fCrosstab<Across::Sum>, true},
+        {"crosstabsumdec", 1, 3, {kNum, kNum, kStr}, VT::Number, checkCrosstab, fCrosstab<Across::Sum>, true},
     };
     return t;
 }
 
 } // namespace
+
+void seedRandom(std::uint32_t seed) { randomState = seed; }
 
 int findFunction(std::string_view name) {
     const auto &t = table();

@@ -27,8 +27,32 @@ Token Lexer::bad(size_t start, size_t end, std::string message) const {
     return t;
 }
 
+// Blanks and comments: /* ... */, and // to the end of the line.
+std::optional<Token> Lexer::skipBlanks() {
+    while (at_ < src_.size()) {
+        char c = src_[at_];
+        if (isBlank(static_cast<unsigned char>(c))) {
+            ++at_;
+        } else if (c == '/' && at_ + 1 < src_.size() && src_[at_ + 1] == '*') {
+            size_t end = src_.find("*/", at_ + 2);
+            if (end == std::string_view::npos) {
+                size_t start = at_;
+                at_ = src_.size();
+                return bad(start, at_, "unfinished comment");
+            }
+            at_ = end + 2;
+        } else if (c == '/' && at_ + 1 < src_.size() && src_[at_ + 1] == '/') {
+            size_t end = src_.find('\n', at_ + 2);
+            at_ = end == std::string_view::npos ? src_.size() : end + 1;
+        } else {
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
 Token Lexer::next() {
-    while (at_ < src_.size() && isBlank(static_cast<unsigned char>(src_[at_]))) ++at_;
+    if (auto comment = skipBlanks()) return std::move(*comment);
     Token t;
     t.pos = at_;
     if (at_ >= src_.size()) return t;

@@ -1,6 +1,7 @@
 #pragma once
 // Tokens of the expression language, read from the front of the text through
-// an offset; the text itself is never copied.
+// an offset; the text itself is never copied. Comments count as blanks.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,7 @@ public:
     std::string_view source() const { return src_; }
 
 private:
+    std::optional<Token> skipBlanks();
     Token readNumber(size_t start);
     Token readString(size_t start, char quote);
     Token readName(size_t start);

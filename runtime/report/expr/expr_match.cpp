@@ -171,4 +171,33 @@ std::optional<bool> matchPattern(std::string_view text, std::string_view pattern
     }
 }
 
+bool likePattern(std::string_view text, std::string_view pattern) {
+    auto chars = [](std::string_view s) {
+        std::vector<unsigned> out;
+        out.reserve(s.size());
+        for (size_t i = 0; i < s.size();) out.push_back(nextChar(s, i));
+        return out;
+    };
+    const std::vector<unsigned> t = chars(text), p = chars(pattern);
+    // Greedy, going back only to the last %: each % first takes nothing and
+    // then one character more each time what follows it fails.
+    size_t ti = 0, pi = 0, starP = std::string_view::npos, starT = 0;
+    while (ti < t.size()) {
+        if (pi < p.size() && p[pi] == '%') {
+            starP = pi++;
+            starT = ti;
+        } else if (pi < p.size() && (p[pi] == '_' || p[pi] == t[ti])) {
+            ++pi;
+            ++ti;
+        } else if (starP != std::string_view::npos) {
+            pi = starP + 1;
+            ti = ++starT;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == '%') ++pi;
+    return pi == p.size();
+}
+
 } // namespace rt::expr

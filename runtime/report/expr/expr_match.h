@@ -15,4 +15,10 @@ namespace rt::expr {
 // True or false; nullopt when the pattern is not valid.
 std::optional<bool> matchPattern(std::string_view text, std::string_view pattern);
 
+// The like operator: the whole text against a pattern in which % stands for
+// any text (also none) and _ for any one character; every other character
+// stands for itself, compared exactly. Characters are whole characters of the
+// code page. At most text length times pattern length steps.
+bool likePattern(std::string_view text, std::string_view pattern);
+
 } // namespace rt::expr

@@ -21,29 +21,28 @@ struct CompileError {
 };
 
 // Binding strengths of the binary operators, weakest first; each level is
-// left-associative (left == right).
+// left-associative (left == right). The relational words (in, like, between,
+// each also after "not") are names, operators only where an operator may
+// stand, so a column may still be called "like".
 struct Binary {
     Tok tok;
+    std::string_view word; // Tok::Name: the operator's word
     Op op;
     int left;
     int right;
 };
 constexpr Binary kBinary[] = {
-    {Tok::Or, Op::Or, 1, 1},       {Tok::And, Op::And, 2, 2},                               //
-    {Tok::Eq, Op::Eq, 4, 4},       {Tok::Ne, Op::Ne, 4, 4},     {Tok::Lt, Op::Lt, 4, 4},    //
-    {Tok::Gt, Op::Gt, 4, 4},       {Tok::Le, Op::Le, 4, 4},     {Tok::Ge, Op::Ge, 4, 4},    //
-    {Tok::Plus, Op::Add, 5, 5},    {Tok::Minus, Op::Sub, 5, 5},                             //
-    {Tok::Star, Op::Mul, 6, 6},    {Tok::Slash, Op::Div, 6, 6},                             //
-    {Tok::Caret, Op::Pow, 7, 7},
+    {Tok::Or, {}, Op::Or, 1, 1},           {Tok::And, {}, Op::And, 2, 2},                                       //
+    {Tok::Eq, {}, Op::Eq, 4, 4},           {Tok::Ne, {}, Op::Ne, 4, 4},           {Tok::Lt, {}, Op::Lt, 4, 4},  //
+    {Tok::Gt, {}, Op::Gt, 4, 4},           {Tok::Le, {}, Op::Le, 4, 4},           {Tok::Ge, {}, Op::Ge, 4, 4},  //
+    {Tok::Name, "in", Op::In, 4, 4},       {Tok::Name, "like", Op::Like, 4, 4},                                 //
+    {Tok::Name, "between", Op::Between, 4, 4},                                                                  //
+    {Tok::Plus, {}, Op::Add, 5, 5},        {Tok::Minus, {}, Op::Sub, 5, 5},                                     //
+    {Tok::Star, {}, Op::Mul, 6, 6},        {Tok::Slash, {}, Op::Div, 6, 6},                                     //
+    {Tok::Caret, {}, Op::Pow, 7, 7},
 };
 constexpr int kNotPriority = 3;   // not a = b  is  not (a = b)
 constexpr int kMinusPriority = 8; // -2 ^ 2  is  (-2) ^ 2
-
-const Binary *binaryOf(Tok t) {
-    for (auto &b : kBinary)
-        if (b.tok == t) return &b;
-    return nullptr;
-}
 
 bool known(ValueType t) { return t != ValueType::Null; }
 
@@ -176,12 +175,27 @@ private:
         ~Level() { --p.depth_; }
     };
 
+    // The binary operator at the current token, or null; *negated for
+    // "not in", "not like" and "not between".
+    const Binary *binaryAt(bool *negated) {
+        *negated = false;
+        const Token *t = &tok_;
+        if (t->kind == Tok::Not) {
+            t = &peek();
+            if (t->kind != Tok::Name) return nullptr;
+            *negated = true;
+        }
+        for (auto &b : kBinary)
+            if (b.tok == t->kind && (b.tok != Tok::Name || isWord(*t, b.word))) return &b;
+        return nullptr;
+    }
+
     // subexpr -> (simple | unop subexpr) { binop subexpr }
     // where only operators binding tighter than `limit` are taken.
     int subexpr(int limit) {
         Level level(*this, tok_);
         int left;
-        if (tok_.kind == Tok::Not || tok_.kind == Tok::Minus) {
+        if (tok_.kind == Tok::Not || tok_.kind == Tok::Minus || tok_.kind == Tok::Plus) {
             Token op = tok_;
             advance();
             int operand = subexpr(op.kind == Tok::Not ? kNotPriority : kMinusPriority);
@@ -189,13 +203,70 @@ private:
         } else {
             left = simple();
         }
-        for (const Binary *b = binaryOf(tok_.kind); b && b->left > limit; b = binaryOf(tok_.kind)) {
+        bool negated;
+        for (const Binary *b = binaryAt(&negated); b && b->left > limit; b = binaryAt(&negated)) {
+            if (negated) advance(); // not
             Token op = tok_;
             advance();
+            if (b->tok == Tok::Name) {
+                left = relational(*b, op, left);
+                if (negated) left = negation(left);
+                continue;
+            }
             int right = subexpr(b->right);
             left = binary(*b, op, left, right);
         }
         return left;
+    }
+
+    int negation(int operand) {
+        Node n;
+        n.op = Op::Not;
+        n.type = ValueType::Boolean;
+        return add(n, {operand});
+    }
+
+    // in      -> subject 'in' '(' expr { ',' expr } ')'
+    // like    -> text 'like' pattern
+    // between -> subject 'between' expr 'and' expr
+    // (the operator's token already taken; "not" before it negates the whole)
+    int relational(const Binary &b, const Token &op, int subject) {
+        ValueType s = node(subject).type;
+        auto comparable = [&](const Token &at, int value) {
+            ValueType v = node(value).type;
+            if (known(s) && known(v) && s != v) fail(at, "cannot compare " + typeName(s) + " with " + typeName(v));
+        };
+        std::vector<int> kids{subject};
+        Node n;
+        n.op = b.op;
+        n.type = ValueType::Boolean;
+        if (b.op == Op::In) {
+            expect(Tok::LParen, "'('");
+            while (true) {
+                Token at = tok_;
+                int v = subexpr(0);
+                comparable(at, v);
+                kids.push_back(v);
+                if (tok_.kind != Tok::Comma) break;
+                advance();
+            }
+            expect(Tok::RParen, "')'");
+        } else if (b.op == Op::Like) {
+            int pattern = subexpr(b.right);
+            for (ValueType t : {s, node(pattern).type})
+                if (known(t) && t != ValueType::String) fail(op, "string expected, got " + typeName(t));
+            kids.push_back(pattern);
+        } else {
+            int low = subexpr(b.right);
+            if (tok_.kind != Tok::And) fail(tok_, "'and' expected");
+            advance();
+            int high = subexpr(b.right);
+            comparable(op, low);
+            comparable(op, high);
+            kids.push_back(low);
+            kids.push_back(high);
+        }
+        return add(n, kids);
     }
 
     int unary(const Token &op, int operand) {
@@ -207,6 +278,7 @@ private:
             n.type = ValueType::Boolean;
         } else {
             if (known(t) && t != ValueType::Number) fail(op, "number expected, got " + typeName(t));
+            if (op.kind == Tok::Plus) return operand; // +x is x
             n.op = Op::Neg;
             n.type = ValueType::Number;
         }
@@ -300,7 +372,7 @@ private:
     }
 
     // call -> fname '(' [ expr { ',' expr } ] ')'
-    //       | aggregate '(' expr [ range ] ')'
+    //       | aggregate '(' expr { ',' expr } [ range ] ')'
     //       | 'case' '(' ... ')'
     int call() {
         Token fn = tok_;
@@ -309,9 +381,9 @@ private:
         if (isWord(fn, "case")) return caseOf();
 
         // In the order of Agg.
-        static constexpr std::string_view aggregates[] = {"sum",  "count", "max",           "min",
-                                                          "avg",  "first", "last",          "cumulativesum",
-                                                          "cumulativepercent"};
+        static constexpr std::string_view aggregates[] = {
+            "sum",     "count",  "max",  "min",   "avg",    "first", "last",  "cumulativesum", "cumulativepercent",
+            "percent", "median", "mode", "stdev", "stdevp", "var",   "varp",  "large",         "small"};
         int agg = -1;
         for (size_t i = 0; i < std::size(aggregates); ++i)
             if (isWord(fn, aggregates[i])) agg = static_cast<int>(i);
@@ -322,12 +394,14 @@ private:
         std::vector<int> args;
         bool ranged = false;
         Node range;
+        size_t arity = 0; // arguments before the range
         if (tok_.kind != Tok::RParen) {
             while (true) {
                 args.push_back(subexpr(0));
-                if (agg >= 0 && args.size() == 1 && isWord(tok_, "for")) {
+                if (agg >= 0 && isWord(tok_, "for")) {
                     ranged = true;
-                    parseRange(range, !cumulative);
+                    arity = args.size();
+                    parseRange(range, cumulative);
                     // keys -> expr { ',' expr }: the rows whose keys repeat an earlier row's are left out
                     if (range.distinct && tok_.kind != Tok::RParen) {
                         args.push_back(subexpr(0));
@@ -343,11 +417,13 @@ private:
             }
         }
         expect(Tok::RParen, "')'");
+        if (!ranged) arity = args.size();
 
         // max and min of two values are plain functions; with one they are aggregates.
         bool scalarMaxMin = (agg == 2 || agg == 3) && !ranged && args.size() == 2;
         if (agg >= 0 && !scalarMaxMin) {
-            if (args.size() != 1 && !ranged) fail(fn, "wrong number of arguments to " + Lower(fn.raw));
+            if (static_cast<int>(arity) != aggregateArity(static_cast<Agg>(agg)))
+                fail(fn, "wrong number of arguments to " + Lower(fn.raw));
             if (aggregateCount_ != aggregatesBefore) fail(fn, "aggregate inside an aggregate");
             return aggregate(fn, static_cast<Agg>(agg), args, ranged ? range : Node{});
         }
@@ -411,44 +487,67 @@ private:
         return add(n, args);
     }
 
-    // range -> 'for' ( 'all' | 'group' number | 'page' ) [ 'distinct' [ keys ] ]
-    // (the cumulative aggregates take no 'distinct')
-    void parseRange(Node &range, bool distinctAllowed) {
+    // range -> 'for' ( 'all' | [ 'group' ] number | 'page' | 'crosstab' | 'graph' | 'object' )
+    //          [ 'distinct' [ keys ] ]
+    // (the cumulative aggregates take neither graph, object nor 'distinct')
+    void parseRange(Node &range, bool cumulative) {
         advance(); // for
-        if (isWord(tok_, "all")) {
-            range.range = Range::All;
+        static constexpr struct {
+            std::string_view word;
+            Range range;
+        } words[] = {{"all", Range::All},
+                     {"page", Range::Page},
+                     {"crosstab", Range::Crosstab},
+                     {"graph", Range::Graph},
+                     {"object", Range::Object}};
+        bool named = false;
+        for (auto &w : words)
+            if (isWord(tok_, w.word) && !(cumulative && (w.range == Range::Graph || w.range == Range::Object))) {
+                range.range = w.range;
+                named = true;
+            }
+        if (named) {
             advance();
-        } else if (isWord(tok_, "group")) {
-            advance();
+        } else if (isWord(tok_, "group") || tok_.kind == Tok::Number) {
+            if (tok_.kind != Tok::Number) advance(); // "for 2" is "for group 2"
             if (tok_.kind != Tok::Number || tok_.number < 1 || tok_.number > 1000 ||
                 tok_.number != std::floor(tok_.number))
                 fail(tok_, "group number expected");
             range.range = Range::Group;
             range.level = static_cast<int>(tok_.number);
             advance();
-        } else if (isWord(tok_, "page")) {
-            range.range = Range::Page;
-            advance();
         } else {
-            fail(tok_, "'all', 'group' or 'page' expected");
+            fail(tok_, cumulative ? "'all', 'group', 'page' or 'crosstab' expected"
+                                  : "'all', 'group', 'page', 'crosstab', 'graph' or 'object' expected");
         }
-        if (distinctAllowed && isWord(tok_, "distinct")) {
+        if (!cumulative && isWord(tok_, "distinct")) {
             range.distinct = true;
             advance();
         }
     }
 
-    // args: the inner expression, then the distinct keys.
+    // args: the aggregate's own arguments, then the distinct keys.
     int aggregate(const Token &fn, Agg agg, const std::vector<int> &args, Node n) {
         ValueType t = node(args[0]).type;
         std::string fname = Lower(fn.raw);
         unsigned comparable = kStr | kNum | kDate | kTime | kDateTime;
+        auto numeric = [&](int i) {
+            ValueType a = node(args[static_cast<size_t>(i)]).type;
+            if (known(a) && a != ValueType::Number) badArgument(fn, fname, i + 1, kNum, a);
+        };
         switch (agg) {
         case Agg::Sum:
         case Agg::Avg:
         case Agg::CumulativeSum:
         case Agg::CumulativePercent:
-            if (known(t) && t != ValueType::Number) badArgument(fn, fname, 1, kNum, t);
+        case Agg::Percent:
+        case Agg::Median:
+        case Agg::Mode:
+        case Agg::StDev:
+        case Agg::StDevP:
+        case Agg::Var:
+        case Agg::VarP:
+            numeric(0);
             n.type = ValueType::Number;
             break;
         case Agg::Count: n.type = ValueType::Number; break;
@@ -459,8 +558,18 @@ private:
             break;
         case Agg::First:
         case Agg::Last: n.type = t; break;
+        case Agg::Large:
+        case Agg::Small: {
+            ValueType by = node(args[1]).type;
+            if (known(by) && !(maskOf(by) & comparable)) badArgument(fn, fname, 2, comparable, by);
+            numeric(2);
+            n.type = t;
+            break;
         }
-        n.op = agg == Agg::CumulativeSum || agg == Agg::CumulativePercent ? Op::Cumulative : Op::Aggregate;
+        }
+        if (agg == Agg::CumulativeSum || agg == Agg::CumulativePercent) n.op = Op::Cumulative;
+        else if (agg >= Agg::Percent) n.op = Op::Statistic;
+        else n.op = Op::Aggregate;
         n.agg = agg;
         ++aggregateCount_;
         return add(n, args);

@@ -25,10 +25,23 @@ enum class Op : std::uint8_t {
     Aggregate,     // the inner expression, over `range`; distinct keys follow it
     Cumulative,    // the inner expression, over `range` up to the row
     LookupDisplay, // column `id`
+    In,            // subject, values...
+    Like,          // text, pattern
+    Between,       // subject, low, high
+    Statistic,     // as Aggregate, for the aggregates from Percent on
 };
 
-enum class Agg : std::uint8_t { Sum, Count, Max, Min, Avg, First, Last, CumulativeSum, CumulativePercent };
-enum class Range : std::uint8_t { All, Group, Page };
+enum class Agg : std::uint8_t {
+    Sum, Count, Max, Min, Avg, First, Last, CumulativeSum, CumulativePercent,
+    Percent, Median, Mode, StDev, StDevP, Var, VarP, Large, Small,
+};
+// Crosstab, graph and object ranges take every row: the crosstab, graph or
+// object draws on all of them.
+enum class Range : std::uint8_t { All, Group, Page, Crosstab, Graph, Object };
+
+// Arguments an aggregate takes before its range: large and small take the
+// value to return, the value to sort by and the place.
+constexpr int aggregateArity(Agg agg) { return agg == Agg::Large || agg == Agg::Small ? 3 : 1; }
 
 // 32 bytes: the one-byte fields share the first word.
 struct Node {
@@ -44,6 +57,7 @@ struct Node {
     int level = 0;                    // Aggregate
     bool hasElse = false;             // Case
 };
+static_assert(sizeof(Node) == 32, "the evaluator walks nodes of one half cache line");
 
 struct AggregateKey {
     int node;
@@ -70,12 +84,14 @@ struct Expression::Tree {
 
     int kid(const Node &n, int i) const { return kids[static_cast<size_t>(n.first + i)]; }
 
-    // Aggregate results per (node, range), and the running sums of the
-    // cumulative ones, valid for one context and version.
+    // Aggregate results per (node, range), the running sums of the
+    // cumulative ones and the rows of large and small in their order, valid
+    // for one context and version.
     mutable const Context *cacheContext = nullptr;
     mutable std::uint64_t cacheVersion = 0;
     mutable std::unordered_map<AggregateKey, Value, AggregateKeyHash> cache;
     mutable std::unordered_map<AggregateKey, std::vector<double>, AggregateKeyHash> running;
+    mutable std::unordered_map<AggregateKey, std::vector<long>, AggregateKeyHash> ordered;
 };
 
 // Limits that keep compiling and evaluating within a small stack.

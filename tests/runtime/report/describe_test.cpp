@@ -58,6 +58,53 @@ TEST(Describe, ColumnTemplatesOfTheOutline) {
     });
 }
 
+// The built-in forms that computed fields of real DataWindows use, each with
+// its type; only an application's own function, an expression that is only
+// a comment and one that names what the DataWindow lacks stay unknown.
+TEST(Describe, ComputedFieldTypesOfEveryBuiltInForm) {
+    const struct {
+        const char *expression;
+        const char *coltype;
+    } fields[] = {
+        {"crosstabsum(1)", "number"},
+        {"int(amount / 3)", "number"},
+        {"wordcap(name)", "char(4096)"},
+        {"daysafter(due, today())", "number"},
+        {"ceiling(amount)", "number"},
+        {"char(13) + char(10)", "char(4096)"},
+        {"secondsafter(time(stamp), now())", "number"},
+        {"daynumber(due)", "number"},
+        {"isrownew()", "long"},
+        {"if(grp in (1, 2), 'low', 'high')", "char(4096)"},
+        {"name like 'A%'", "long"},
+        {"amount not between 10 and 20", "long"},
+        {"percent(amount for group 1)", "number"},
+        {"stdev(amount for all)", "number"},
+        {"large(name, amount, 1 for all)", "char(4096)"},
+        {"small(due, amount, 2 for group 1)", "date"},
+        {"median(amount for all) + mode(amount for all)", "number"},
+        {"last(getrow() for 1)", "number"},
+        {"sum(amount for all) /* the total */", "number"},
+        {"f_discount(amount)", "?"},
+        {"/* retired */", "?"},
+        {"sum(price for all)", "?"},
+    };
+    std::string syntax =
+        "release 5;\ndatawindow(units=0 processing=0 )\n"
+        "table(column=(type=char(20) name=name dbname=\"name\" ) column=(type=decimal(2) name=amount dbname=\"amount\" )\n"
+        " column=(type=date name=due dbname=\"due\" ) column=(type=datetime name=stamp dbname=\"stamp\" )\n"
+        " column=(type=long name=grp dbname=\"grp\" ) )\n"
+        "group(level=1 header.height=0 trailer.height=0 by=(\"grp\" ) )\n";
+    for (size_t i = 0; i < std::size(fields); ++i)
+        syntax += "compute(band=detail expression=\"" + std::string(fields[i].expression) + "\" name=c" +
+                  std::to_string(i) + " )\n";
+    rt::DataStore ds;
+    std::string error;
+    ASSERT_EQ(ds.Create(syntax, &error), 1) << error;
+    for (size_t i = 0; i < std::size(fields); ++i)
+        EXPECT_EQ(ds.Describe("c" + std::to_string(i) + ".coltype"), fields[i].coltype) << fields[i].expression;
+}
+
 TEST(Describe, ComputedFieldsAndOtherKinds) {
     expectAnswers(fixture::kGridPb5, {
         {"total_salary.type total_salary.name total_salary.coltype total_salary.expression total_salary.format",

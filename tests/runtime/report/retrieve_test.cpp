@@ -86,6 +86,7 @@ TEST_F(Retrieve, ExpressionsReadTheArgumentsOfTheLastRetrieve) {
     ds.SetTransObject(&tran_);
     ASSERT_EQ(ds.Retrieve({std::vector<std::string>{"dba.orders"}, "2"}), 1);
     EXPECT_EQ(rt::expr::toText(*ds.evaluate("c_from", 1)), "From 2") << "the number argument given as text";
+    EXPECT_EQ(rt::expr::toText(*ds.evaluate("isrownew() or isrowmodified()", 1)), "false") << "a retrieved row";
     EXPECT_EQ(rt::expr::toText(*ds.evaluate("al_min * 10", 0)), "20") << "outside the rows too";
     EXPECT_FALSE(ds.evaluate("as_tablelist", 0)) << "a list argument is no value";
 }

@@ -257,6 +257,28 @@ TEST(Expressions, ComputedFieldsThatReadThemselvesGiveNull) {
     EXPECT_TRUE(v->isNull());
 }
 
+TEST(Expressions, RowStatesPagesAndHeights) {
+    auto ds = make("release 5;\ndatawindow(processing=0)\ndetail(height=76)\n"
+                   "table(column=(type=char(10) name=c dbname=\"c\"))\n");
+    ds->ImportString("a\nb\nc\n");
+    long inserted = ds->InsertRow(0);
+    ds->SelectRow(2, true);
+    auto text = [&](const char *expression, long row) { return rt::expr::toText(*ds->evaluate(expression, row)); };
+    EXPECT_EQ(text("isrownew() and isrowmodified() and not isselected()", 1), "true") << "imported";
+    EXPECT_EQ(text("isselected()", 2), "true");
+    EXPECT_EQ(text("isrownew() and not isrowmodified()", inserted), "true") << "inserted";
+    ds->SetItem(inserted, "c", "d");
+    EXPECT_EQ(text("isrowmodified()", inserted), "true");
+    EXPECT_EQ(text("rowheight()", 1), "76");
+    EXPECT_TRUE(ds->evaluate("crosstabsum(1)", 1)->isNull()) << "no crosstab gives the row values";
+
+    // The second group restarts page(); pageabs() counts on.
+    ds->setPages({{1, 2, 1, 1}, {3, 4, 1, 1}});
+    EXPECT_EQ(text("string(page()) + '/' + string(pageabs())", 3), "1/2");
+    ds->setDrawingPage(2);
+    EXPECT_EQ(text("pageabs()", 0), "2");
+}
+
 TEST(Selection, SelectRowAndFindSelected) {
     auto ds = make(fixture::kChild);
     ds->ImportString("a\nb\nc\nd\n");

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+
 namespace {
 
 using rt::Date;
@@ -180,6 +183,259 @@ TEST_F(ExprTest, NumberFunctions) {
         {"mod(7, 0)", 0, Value()},
         {"(-8) ^ 0.5", 0, Value()},
     });
+}
+
+TEST_F(ExprTest, MathFunctions) {
+    expectCases(ctx, {
+        {"int(3.7)", 0, 3},
+        {"int(-3.2)", 0, -4},             // down to the next lower whole number
+        {"ceiling(3.2) + ceiling(-3.7)", 0, 1},
+        {"sign(-2.5) + sign(0) * 10 + sign(qty) * 100", 1, 99},
+        {"fact(5) + fact(0)", 0, 121},
+        {"fact(-1)", 0, Value()},
+        {"fact(171)", 0, Value()},        // past the largest number
+        {"round(log(exp(2)), 10)", 0, 2},
+        {"logten(1000)", 0, 3},
+        {"log(0)", 0, Value()},
+        {"logten(-5)", 0, Value()},
+        {"exp(1000)", 0, Value()},
+        {"sqrt(16)", 0, 4},
+        {"sqrt(-1)", 0, Value()},
+        {"round(pi(2), 4)", 0, 6.2832},   // pi(n) is n times pi
+        {"cos(0) + sin(0) + tan(0) + acos(1)", 0, 1},
+        {"round(asin(1) * 2 - pi(1), 10) + round(atan(1) * 4 - pi(1), 10)", 0, 0},
+        {"round(sin(pi(0.5)), 10)", 0, 1},
+        {"acos(2)", 0, Value()},
+        {"asin(-1.5)", 0, Value()},
+        {"int(price)", 2, Value()},
+        {"+qty - -1", 1, 4},
+    });
+}
+
+TEST_F(ExprTest, RandIsAWholeNumberFromOneToNAndRepeatsFromItsSeed) {
+    auto e = vxtest::compiled(ctx, "rand(6)");
+    ASSERT_TRUE(e);
+    auto draw = [&] {
+        std::vector<double> out;
+        for (int i = 0; i < 200; ++i) out.push_back(rt::expr::evaluate(*e, ctx, 1).number());
+        return out;
+    };
+    rt::expr::seedRandom(7);
+    std::vector<double> first = draw();
+    for (double v : first) ASSERT_TRUE(v >= 1 && v <= 6 && v == std::floor(v)) << v;
+    EXPECT_EQ(std::set<double>(first.begin(), first.end()).size(), 6u) << "every face comes up";
+    rt::expr::seedRandom(7);
+    EXPECT_EQ(draw(), first);
+    expectCases(ctx, {{"rand(1)", 0, 1}, {"rand(0)", 0, Value()}, {"rand(40000)", 0, Value()}});
+}
+
+TEST_F(ExprTest, MoreStringFunctions) {
+    expectCases(ctx, {
+        {"asc('A') + asc('')", 0, 65},
+        {"asc(name)", 5, 69},
+        {"asc('\xE9t\xE9')", 0, 233},
+        {"char(65) + char(asc('z')) + char(0)", 0, "Az"},
+        {"char(233)", 0, "\xE9"},
+        {"char(-1)", 0, Value()},
+        {"char(300)", 0, Value()},        // no character of a single-byte code page
+        {"wordcap('boston red SOX')", 0, "Boston Red Sox"},
+        {"wordcap('o~'neil-smith jr.  2nd \xE9t\xC9')", 0, "O'Neil-Smith Jr.  2nd \xC9t\xE9"},
+        {"wordcap(name)", 2, "Bob"},
+        {"lastpos('abcabc', 'bc')", 0, 5},
+        {"lastpos('abcabc', 'bc', 4)", 0, 2},   // beginning at or before position 4
+        {"lastpos('abcabc', 'bc', 99)", 0, 5},
+        {"lastpos('abcabc', 'x') + lastpos('abc', '') + lastpos('abc', 'a', 0)", 0, 0},
+        {"lastpos(note, 'x')", 2, Value()},
+    });
+}
+
+TEST_F(ExprTest, MoreDateAndTimeFunctions) {
+    // Row 1: born 1990-05-17 (a Thursday), stamp 2024-01-02 10:20:30, at 08:15.
+    expectCases(ctx, {
+        {"daysafter(date('2024-01-01'), date('2024-03-01'))", 0, 60},
+        {"daysafter(born, date('1990-05-10'))", 1, -7},
+        {"daysafter(stamp, born)", 1, -12283},
+        {"daysafter(born, date('2000-01-01'))", 2, Value()},
+        {"secondsafter(time('08:00:00'), at)", 1, 900},
+        {"secondsafter(stamp, at)", 1, -7530},  // a datetime counts by its time
+        {"daynumber(born)", 1, 5},
+        {"daynumber(date('2024-01-07'))", 0, 1}, // Sunday is 1
+        {"dayname(born) + ' ' + dayname(stamp)", 4, "Saturday Saturday"},
+        {"hour(at) * 10000 + minute(stamp) * 100 + second(stamp)", 1, 82030},
+        {"relativedate(born, 15)", 1, Date{1990, 6, 1}},
+        {"relativedate(date('2024-03-01'), -1)", 0, Date{2024, 2, 29}},
+        {"relativedate(stamp, 1)", 2, Date{2024, 1, 1}},
+        {"relativedate(date('9999-12-31'), 1)", 0, Value()},
+        {"relativetime(at, 90)", 1, Time{8, 16, 30}},
+        {"relativetime(time('23:59:00'), 120)", 0, Time{23, 59, 59}},  // the day ends at 23:59:59
+        {"relativetime(time('00:00:30'), -60)", 0, Time{0, 0, 0}},
+        {"isdate('2024-02-29') and not isdate('2023-02-29') and not isdate('junk')", 0, Value::boolean(true)},
+        {"istime('13:45') and not istime('25:00')", 0, Value::boolean(true)},
+        {"isdate(note)", 2, Value()},
+    });
+}
+
+TEST_F(ExprTest, RowStatesPagesAndCrosstabs) {
+    using rt::expr::kRowModified;
+    using rt::expr::kRowNew;
+    using rt::expr::kRowSelected;
+    ctx.setRowState(1, kRowNew);
+    ctx.setRowState(2, kRowNew | kRowModified);
+    ctx.setRowState(3, kRowModified | kRowSelected);
+    ctx.setRowHeight(76);
+    ctx.setCrosstab(1, 1, 0, "", {10, 20, Value(), "x"});
+    ctx.setCrosstab(1, 1, 2, "@year", {7});
+    ctx.setCrosstab(1, 2, 0, "", {});
+    expectCases(ctx, {
+        {"isrownew()", 1, Value::boolean(true)},
+        {"isrownew() or isrowmodified() or isselected()", 4, Value::boolean(false)},
+        {"isrowmodified() and not isselected()", 2, Value::boolean(true)},
+        {"isselected() and not isrownew()", 3, Value::boolean(true)},
+        {"isrownew()", 0, Value()},                // no row outside the rows
+        {"gettext()", 1, ""},
+        {"isexpanded(1, 1)", 1, Value::boolean(false)},
+        {"pageabs()", 5, 3},
+        {"pageacross() + pagecountacross()", 1, 2},
+        {"rowheight()", 2, 76},
+        {"crosstabsum(1)", 1, 30},                 // the numbers across the row
+        {"crosstabsumdec(1) + crosstabcount(1)", 1, 33},  // "x" counts, but adds nothing
+        {"crosstabavg(1) + crosstabavgdec(1)", 1, 30},
+        {"crosstabmax(1) * 100 + crosstabmin(1)", 1, 2010},
+        {"crosstabmaxdec(1) - crosstabmindec(1)", 1, 10},
+        {"crosstabsum(1, 2, '@year')", 1, 7},
+        {"crosstabcount(1)", 2, 0},
+        {"crosstabavg(1)", 2, Value()},
+        {"crosstabsum(2)", 1, Value()},            // no such values expression
+        {"crosstabsum(1)", 3, Value()},            // no crosstab gives the row values
+    });
+}
+
+TEST_F(ExprTest, InLikeAndBetween) {
+    // qty: 3 5 null 2 5; price: 2.5 null 4 1 3.
+    expectCases(ctx, {
+        {"qty in (3, 5)", 1, Value::boolean(true)},
+        {"qty IN (3, 5)", 4, Value::boolean(false)},
+        {"qty in (3, 5)", 3, Value()},
+        {"qty not in (3, 5)", 4, Value::boolean(true)},
+        {"qty not in (3, 5)", 3, Value()},
+        {"qty in (1, price)", 2, Value()},          // no match, and a null in the list
+        {"qty in (5, price)", 2, Value::boolean(true)},
+        {"dept in ('A') and name in ('Ann', 'bob')", 2, Value::boolean(true)},
+        {"qty + 1 in (4, 6)", 1, Value::boolean(true)},
+        {"not qty in (3)", 1, Value::boolean(false)},
+        {"name like 'A%'", 1, Value::boolean(true)},
+        {"name like 'a%'", 1, Value::boolean(false)},  // exactly, as = compares
+        {"name like '_o_'", 2, Value::boolean(true)},
+        {"name like '_o'", 2, Value::boolean(false)},  // the whole text
+        {"name NOT LIKE '%e'", 4, Value::boolean(false)},
+        {"name not like '%e'", 1, Value::boolean(true)},
+        {"note like '%'", 2, Value()},
+        {"note like '' and note like '%%'", 3, Value::boolean(true)},
+        {"'abcbc' like 'a%bc' and 'abcd' not like 'a%c' and 'a%b' like 'a_b'", 0, Value::boolean(true)},
+        {"qty between 2 and 4", 1, Value::boolean(true)},
+        {"qty between 2 and 4", 2, Value::boolean(false)},
+        {"qty between 2 and 4", 3, Value()},
+        {"qty not between 2 and 4", 2, Value::boolean(true)},
+        {"qty between price and 4", 2, Value::boolean(false)},  // above the high end, whatever the low
+        {"born between date('1990-01-01') and date('2000-12-31')", 5, Value::boolean(true)},
+        {"name between 'B' and 'D'", 3, Value::boolean(true)},
+        // Relational, above not, and and or: the between's "and" is its own.
+        {"qty between 1 + 1 and 4 and dept = 'A'", 1, Value::boolean(true)},
+        {"qty between 1 + 1 and 4 and dept = 'A'", 4, Value::boolean(false)},
+        {"qty = 3 or name like 'D%' and qty in (2)", 4, Value::boolean(true)},
+    });
+    // A column may still be called like the operators.
+    TableContext words({{"in", ValueType::Number}, {"like", ValueType::String}});
+    words.addRow({1, "x"});
+    EXPECT_EQ(vxtest::eval(words, "in in (1) and like like 'x'", 1), Value::boolean(true));
+}
+
+TEST_F(ExprTest, StatisticalAggregatesOverTheirRanges) {
+    // qty: 3 5 null 2 5; price: 2.5 null 4 1 3; groups rows 1-2 and 3-5;
+    // pages 1-2, 3-4, 5.
+    expectCases(ctx, {
+        {"percent(qty for all)", 1, 0.2},           // the row's share of the range's sum
+        {"percent(qty)", 2, 5.0 / 15},
+        {"percent(qty for group 1)", 4, 2.0 / 7},
+        {"percent(qty for all)", 3, Value()},
+        {"percent(qty * 0 for all)", 1, Value()},
+        {"percent(qty for all)", 0, Value()},
+        {"median(qty for all)", 1, 4},              // of 2 3 5 5
+        {"median(qty for group 1)", 4, 3.5},
+        {"median(price for all)", 1, 2.75},
+        {"median(qty for all distinct)", 1, 3},
+        {"median(qty for group 2)", 1, Value()},
+        {"mode(qty for all)", 1, 5},
+        {"mode(price for all)", 1, 1},              // all once: the smallest
+        {"var(qty for all)", 1, 2.25},
+        {"stdev(qty for all)", 1, 1.5},
+        {"varp(qty for all)", 1, 1.6875},
+        {"round(stdevp(qty for all), 6)", 1, 1.299038},
+        {"var(qty for group 1)", 1, 2},
+        {"var(qty for page)", 5, Value()},          // a sample of one value
+        {"varp(qty for page) + stdevp(qty for page)", 5, 0},
+        {"large(name, qty, 1 for all)", 1, "bob"},  // of equal values the first row
+        {"large(name, qty, 2)", 1, "Eve"},
+        {"large(name, qty, 3 for all)", 1, "Ann"},
+        {"large(name, qty, 9 for all)", 1, Value()},
+        {"large(name, qty, 2 for all distinct)", 1, "Ann"},
+        {"large(name, price, 1 for all distinct dept)", 1, "Cy"},  // of Ann and Cy
+        {"small(name, qty, 1 for all)", 1, "Dee"},
+        {"small(name, price, 2 for group 1)", 4, "Eve"},
+        {"large(born, price, 1 for all)", 1, Date{2001, 2, 3}},
+        {"small(name, name, 1 for page)", 4, "Cy"},
+        // The range shorthand and the ranges of crosstabs, graphs and objects.
+        {"sum(qty for 1)", 4, 7},
+        {"last(getrow() for 1)", 3, 5},
+        {"sum(qty for graph) + count(qty for object)", 1, 19},
+        {"sum(qty for crosstab)", 1, 15},
+        {"cumulativesum(qty for crosstab)", 2, 8},
+    });
+}
+
+TEST_F(ExprTest, CommentsCountAsBlanks) {
+    expectCases(ctx, {
+        {"sum(qty for all) /* the total */", 1, 15},
+        {"qty /* one */ + /* two */ 1 // and the rest of the line\n + 1", 1, 5},
+        {"'/* in a string */'", 0, "/* in a string */"},
+    });
+}
+
+TEST_F(ExprTest, EveryBuiltInFormHasItsType) {
+    const struct {
+        const char *text;
+        ValueType type;
+    } cases[] = {
+        {"int(price) + ceiling(1) + sign(1) + fact(3) + log(1) + logten(1) + exp(1) + sqrt(1)", ValueType::Number},
+        {"pi(1) + rand(6) + acos(1) + asin(1) + atan(1) + cos(1) + sin(1) + tan(1)", ValueType::Number},
+        {"asc('a') + lastpos(name, 'a')", ValueType::Number},
+        {"char(65)", ValueType::String},
+        {"wordcap(name)", ValueType::String},
+        {"daysafter(born, born) + secondsafter(at, at) + daynumber(born) + hour(at) + minute(at) + second(at)",
+         ValueType::Number},
+        {"dayname(born)", ValueType::String},
+        {"relativedate(born, 1)", ValueType::Date},
+        {"relativetime(at, 1)", ValueType::Time},
+        {"isdate(name) and istime(name)", ValueType::Boolean},
+        {"isrownew() and isrowmodified() and isselected() and isexpanded(1, 1)", ValueType::Boolean},
+        {"gettext()", ValueType::String},
+        {"pageabs() + pageacross() + pagecountacross() + rowheight()", ValueType::Number},
+        {"crosstabavg(1) + crosstabavgdec(1) + crosstabcount(1) + crosstabmax(1) + crosstabmaxdec(1)",
+         ValueType::Number},
+        {"crosstabmin(1) + crosstabmindec(1) + crosstabsum(1, 1, '@a') + crosstabsumdec(1)", ValueType::Number},
+        {"percent(qty for all) + median(qty) + mode(qty) + stdev(qty) + stdevp(qty) + var(qty) + varp(qty)",
+         ValueType::Number},
+        {"large(name, qty, 1 for group 1)", ValueType::String},
+        {"small(born, name, 2 for 1 distinct dept)", ValueType::Date},
+        {"qty in (1, 2) or name like 'a%' or qty not between 1 and 2", ValueType::Boolean},
+        {"sum(qty for 1) + count(qty for graph) + avg(qty for object) + max(qty for crosstab)", ValueType::Number},
+        {"// only a note\nqty", ValueType::Number},
+    };
+    for (const auto &c : cases) {
+        auto e = vxtest::compiled(ctx, c.text);
+        ASSERT_TRUE(e) << c.text;
+        EXPECT_EQ(e->type(), c.type) << c.text;
+    }
 }
 
 TEST_F(ExprTest, ConditionsAndRowFunctions) {
@@ -377,7 +633,41 @@ TEST_F(ExprTest, ErrorsSayWhereAndNearWhichToken) {
         {"max(1, 'a')", "Expression error at position 1: bad argument 2 to max (number expected, got string) near 'max'"},
         {"sum(name for all)", "Expression error at position 1: bad argument 1 to sum (number expected, got string) near 'sum'"},
         {"sum(qty for group 0)", "Expression error at position 19: group number expected near '0'"},
-        {"sum(qty for rows)", "Expression error at position 13: 'all', 'group' or 'page' expected near 'rows'"},
+        {"sum(qty for rows)",
+         "Expression error at position 13: 'all', 'group', 'page', 'crosstab', 'graph' or 'object' expected near 'rows'"},
+        {"sum(qty for 1.5)", "Expression error at position 13: group number expected near '1.5'"},
+        {"cumulativesum(qty for graph)",
+         "Expression error at position 23: 'all', 'group', 'page' or 'crosstab' expected near 'graph'"},
+        {"int()", "Expression error at position 1: wrong number of arguments to int near 'int'"},
+        {"Int('a')", "Expression error at position 1: bad argument 1 to int (number expected, got string) near 'Int'"},
+        {"lastpos('a')", "Expression error at position 1: wrong number of arguments to lastpos near 'lastpos'"},
+        {"wordcap(1)", "Expression error at position 1: bad argument 1 to wordcap (string expected, got number) near 'wordcap'"},
+        {"daysafter(born, 1)",
+         "Expression error at position 1: bad argument 2 to daysafter (date or datetime expected, got number) near 'daysafter'"},
+        {"relativetime(born, 1)",
+         "Expression error at position 1: bad argument 1 to relativetime (time or datetime expected, got date) near 'relativetime'"},
+        {"isrownew(1)", "Expression error at position 1: wrong number of arguments to isrownew near 'isrownew'"},
+        {"crosstabsum('a')",
+         "Expression error at position 1: bad argument 1 to crosstabsum (number expected, got string) near 'crosstabsum'"},
+        {"crosstabsum(1, 2)", "Expression error at position 1: wrong number of arguments to crosstabsum near 'crosstabsum'"},
+        {"crosstabsum(1, 2, 3)",
+         "Expression error at position 1: bad argument 3 to crosstabsum (string expected, got number) near 'crosstabsum'"},
+        {"percent(qty, 1)", "Expression error at position 1: wrong number of arguments to percent near 'percent'"},
+        {"median(name for all)", "Expression error at position 1: bad argument 1 to median (number expected, got string) near 'median'"},
+        {"large(name, qty for all)", "Expression error at position 1: wrong number of arguments to large near 'large'"},
+        {"small(name, qty, 'a')", "Expression error at position 1: bad argument 3 to small (number expected, got string) near 'small'"},
+        {"large(name, 1 = 1, 1)",
+         "Expression error at position 1: bad argument 2 to large (string, number, date, time or datetime expected, got boolean) near 'large'"},
+        {"name like 1", "Expression error at position 6: string expected, got number near 'like'"},
+        {"qty in 3", "Expression error at position 8: '(' expected near '3'"},
+        {"qty in (1, 'a')", "Expression error at position 12: cannot compare number with string near ''a''"},
+        {"qty not in ()", "Expression error at position 13: unexpected symbol near ')'"},
+        {"qty between 1", "Expression error at position 14: 'and' expected near end of expression"},
+        {"qty between 'a' and 2", "Expression error at position 5: cannot compare number with string near 'between'"},
+        {"qty not 3", "Expression error at position 5: unexpected symbol near 'not'"},
+        {"+name", "Expression error at position 1: number expected, got string near '+'"},
+        {"/* only a comment */", "Expression error at position 21: unexpected symbol near end of expression"},
+        {"qty /* open", "Expression error at position 5: unfinished comment near '/* open'"},
         {"sum(qty, 1)", "Expression error at position 1: wrong number of arguments to sum near 'sum'"},
         {"sum(qty for all, 1)", "Expression error at position 16: ')' expected near ','"},
         {"sum(sum(qty for all) for all)", "Expression error at position 1: aggregate inside an aggregate near 'sum'"},
@@ -447,7 +737,9 @@ TEST(ExprCache, AggregatesInEveryRowStayLinear) {
 
     for (const char *text : {"sum(x for group 1)", "x * 100 / sum(x for all)", "max(x for group 1) - min(x for group 1)",
                              "cumulativeSum(x for group 1)", "cumulativePercent(x for all)",
-                             "count(x for all distinct key)", "x - x[-1]"}) {
+                             "count(x for all distinct key)", "x - x[-1]", "percent(x for group 1)",
+                             "median(x for all)", "stdev(x for group 1)", "mode(x for 1)",
+                             "large(x, x, 3 for group 1)", "small(key, x, 2 for all)"}) {
         auto e = vxtest::compiled(ctx, text);
         ASSERT_TRUE(e);
         long before = ctx.itemReads();
@@ -481,6 +773,14 @@ TEST(ExprCodePage, DoubleByteTextStaysWhole) {
     EXPECT_EQ(vxtest::eval(ctx, "match(\xD6\xD0\xCE\xC4, '^..$')", 1), Value::boolean(true));
     EXPECT_EQ(vxtest::eval(ctx, "match('\xD6\xD0\xCE\xC4', '^[\xD6\xD0]')", 1), Value::boolean(true));
     EXPECT_EQ(vxtest::eval(ctx, "len(\xD6\xD0\xCE\xC4)", 1), Value(4));
+    // asc and char take a double-byte character's code; like's _ is one character;
+    // wordcap leaves a trail byte that reads as a letter alone.
+    EXPECT_EQ(vxtest::eval(ctx, "asc('\xD6\xD0x')", 1), Value(0xD6D0));
+    EXPECT_EQ(vxtest::eval(ctx, "char(54992)", 1), Value("\xD6\xD0"));
+    EXPECT_EQ(vxtest::eval(ctx, "char(214)", 1), Value()) << "a lead byte alone";
+    EXPECT_EQ(vxtest::eval(ctx, "'\xD6\xD0\xCE\xC4' like '_\xCE\xC4' and '\xD6\xD0' not like '__'", 1),
+              Value::boolean(true));
+    EXPECT_EQ(vxtest::eval(ctx, "wordcap('\x81\x61" "bC d')", 1), Value("\x81\x61" "bc D"));
     rt::setCodePage("windows-1252");
     EXPECT_EQ(vxtest::eval(ctx, "match('\xD6\xD0\xCE\xC4', '^..$')", 1), Value::boolean(false));
 }

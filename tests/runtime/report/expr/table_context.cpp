@@ -68,6 +68,28 @@ void TableContext::setArgument(std::string name, ValueType type, Value value) {
     arguments_.push_back({std::move(name), type, std::move(value)});
 }
 
+void TableContext::setRowState(long row, unsigned state) {
+    rowStates_[row] = state;
+    changed();
+}
+
+unsigned TableContext::rowState(long row) const {
+    auto it = rowStates_.find(row);
+    return it == rowStates_.end() ? 0 : it->second;
+}
+
+void TableContext::setCrosstab(int n, long row, int column, std::string group, std::vector<Value> values) {
+    crosstab_[{n, row, column, std::move(group)}] = std::move(values);
+    changed();
+}
+
+std::optional<std::vector<Value>> TableContext::crosstabValues(int n, long row, int column,
+                                                               std::string_view group) const {
+    auto it = crosstab_.find({n, row, column, std::string(group)});
+    if (it == crosstab_.end()) return std::nullopt;
+    return it->second;
+}
+
 int TableContext::lookupArgument(std::string_view name) const {
     for (size_t i = 0; i < arguments_.size(); ++i)
         if (rt::EqualsNoCase(arguments_[i].name, name)) return static_cast<int>(i);

@@ -1,13 +1,15 @@
 #pragma once
 // A small report in memory for the expression tests, benchmark and fuzzer:
 // typed columns, rows, computed fields, retrieve arguments, groups by
-// columns, fixed-size pages, code tables and Describe answers. Group and
-// page ranges are computed once per change, as a real report's would be.
+// columns, fixed-size pages, code tables, Describe answers, row states, a
+// row height and the cells of a crosstab. Group and page ranges are computed
+// once per change, as a real report's would be.
 #include "runtime/report/expr.h"
 
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace vxtest {
@@ -34,6 +36,10 @@ public:
     void setCodeTable(std::string_view column, std::vector<std::pair<std::string, std::string>> codes);
     void setDescribe(std::string request, std::string answer);
     void setArgument(std::string name, rt::ValueType type, rt::Value value);
+    void setRowState(long row, unsigned state);
+    void setRowHeight(long height) { rowHeight_ = height; }
+    // What crosstabValues(n, row, column, group) answers.
+    void setCrosstab(int n, long row, int column, std::string group, std::vector<rt::Value> values);
 
     int id(std::string_view name) const { return lookupName(name); }
     long itemReads() const { return itemReads_; }
@@ -53,6 +59,11 @@ public:
     std::pair<long, long> pageRows(long row) const override;
     std::string describe(std::string_view request) const override;
     std::string lookupDisplay(int id, long row) const override;
+    unsigned rowState(long row) const override;
+    long pageAbs(long row) const override { return pageOf(row); }
+    long rowHeight(long) const override { return rowHeight_; }
+    std::optional<std::vector<rt::Value>> crosstabValues(int n, long row, int column,
+                                                         std::string_view group) const override;
     std::uint64_t version() const override { return version_; }
 
 private:
@@ -72,6 +83,9 @@ private:
         rt::Value value;
     };
     std::vector<Argument> arguments_;
+    std::map<long, unsigned> rowStates_;
+    long rowHeight_ = 0;
+    std::map<std::tuple<int, long, int, std::string>, std::vector<rt::Value>> crosstab_;
     long rowsPerPage_ = 0;
     long currentRow_ = 0;
     long pageDrawn_ = 1;
