@@ -106,6 +106,10 @@ std::string u_application::getcurrentdirectory() {
 }
 
 void u_application::app_open(std::string_view) {
+    // What writes of the settings file left when their program died before
+    // renaming their new file over it.
+    rt::RemoveUnfinishedProfileWrites(sys_ini);
+
     // 1 and 2. A new settings file ("[System]", the creation date, an empty
     //    Toolbar section), then the default report definitions while the
     //    first has no title. The new text is made in memory and written in

@@ -5,6 +5,7 @@
 #include "runtime/text/datetime.h"
 #include "runtime/text/format.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/child.h"
 
 #include <QMainWindow>
 #include <QMenuBar>
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <set>
 
 using namespace shelltest;
 
@@ -74,6 +77,18 @@ TEST(Startup, DefaultsWithoutATitleAreAppendedAtEveryStart) {
     EXPECT_NE(ini.find("; no title here\r\n", first + 1), std::string::npos) << ini;
 }
 
+// The report definitions shipped in default.txt, with CR LF line ends as
+// start-up copies them.
+std::string shippedDefaults() {
+    std::string text = vxtest::readFile(std::filesystem::path(VX_SOURCE_DIR) / "browser" / "default.txt");
+    std::string crlf;
+    for (char c : text) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    return crlf;
+}
+
 TEST(Startup, HelpFileAndFailedEnvironment) {
     {
         Program run;
@@ -124,6 +139,101 @@ TEST(Startup, SettingsThatCannotBeWrittenAreReportedOnceARun) {
     later.stop();
     ASSERT_EQ(reported(later).size(), 1u);
     EXPECT_NE(reported(later)[0].find(later.cwd() + "\\vx.ini"), std::string::npos) << "the file as the settings name it";
+}
+
+// The names in the program's folder.
+std::set<std::string> filesIn(const std::filesystem::path &dir) {
+    std::set<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Started under a file size limit (as by `ulimit -f 1`), the program is not
+// ended by the signal that a write past the limit raises: the write fails as
+// on a full disk, the user hears of it once, and the program goes on.
+TEST(Startup, AFileSizeLimitIsReportedAsAFullDisk) {
+    const std::string defaults = shippedDefaults();
+    ASSERT_GT(defaults.size(), 1024u);
+    const std::string complete = newSettings() + defaults;
+    struct Case {
+        const char *why;
+        std::optional<std::string> before;
+    } cases[] = {
+        {"the first start cannot create the settings file", std::nullopt},
+        {"a later start writes nothing; shut-down's writes fail", complete},
+    };
+    for (const auto &c : cases) {
+        Program run;
+        run.dir.write("default.txt", defaults);
+        if (c.before) run.dir.write("vx.ini", *c.before);
+        const int code = vxtest::inChild([&] {
+            vxtest::setFileSizeLimit(1024);
+            run.start();
+            if (!rt::IsValid(run.frame())) return 2;
+            run.stop();
+            auto boxes = run.script.recordsOf("messagebox");
+            if (boxes.size() != 1) return 10 + static_cast<int>(boxes.size());
+            return boxes[0].text.starts_with("The settings cannot be saved in ") ? 0 : 3;
+        });
+        EXPECT_EQ(code, 0) << c.why << " (-1: the program was ended by a signal)";
+        EXPECT_EQ(run.dir.read("vx.ini"), c.before.value_or("")) << c.why;
+        std::set<std::string> left{"default.txt", "vx.ini.lock"};
+        if (c.before) left.insert("vx.ini");
+        EXPECT_EQ(filesIn(run.dir.path()), left) << c.why << ": nothing cut left behind";
+    }
+}
+
+// The new file that a write of `pid` left in `dir`, or "".
+std::string newFileOf(const std::filesystem::path &dir, pid_t pid) {
+    const std::string prefix = "vx.ini." + std::to_string(pid) + "-";
+    for (const std::string &name : filesIn(dir))
+        if (name.starts_with(prefix) && name.ends_with(".new")) return name;
+    return "";
+}
+
+// A write of the settings file by a program that dies before it has renamed
+// its new file over the old leaves that file behind: the next start removes
+// it, but never one of a write still under way in a program that lives (a
+// second copy, stopped in the middle of a write).
+TEST(Startup, NewFilesOfWritesThatDiedAreRemovedAtTheNextStart) {
+    Program run;
+    // As shut-down leaves it: its writes change nothing.
+    const std::string before = "[System]\r\nCreate Date=1997-08-08\r\n\r\n[Toolbar]\r\nframebar=top\r\n"
+                               "showtext=no\r\nshowtips=yes\r\n\r\n\r\n" +
+                               shippedDefaults();
+    run.dir.write("default.txt", shippedDefaults());
+    run.dir.write("vx.ini", before);
+    const std::string ini = run.dir.file("vx.ini");
+    // A copy ended by a file size limit in the middle of its write.
+    const pid_t killed = vxtest::startChild([&] {
+        vxtest::setFileSizeLimit(100);
+        return rt::SetProfileString(ini, "system", "company name", "Killed") == 1 ? 0 : 1;
+    });
+    EXPECT_EQ(vxtest::waitChild(killed), -1);
+    // A copy stopped in the middle of its write, holding the lock.
+    vxtest::ChildGuard stopped(vxtest::startStoppedInWrite(
+        200, [&] { return rt::SetProfileString(ini, "system", "company name", "Stopped") == 1 ? 0 : 1; }));
+    ASSERT_GT(stopped.pid(), 0);
+    const std::string ofKilled = newFileOf(run.dir.path(), killed), ofStopped = newFileOf(run.dir.path(), stopped.pid());
+    ASSERT_NE(ofKilled, "");
+    ASSERT_NE(ofStopped, "");
+    run.dir.write("vx.ini.bak", "not a new file of a write");
+    run.dir.write("vx.ini.12.new", "nor this");
+    run.dir.write("other.ini.12-0.new", "nor this, of another file");
+    const std::set<std::string> others{"default.txt", "vx.ini",        "vx.ini.lock",
+                                       "vx.ini.bak",  "vx.ini.12.new", "other.ini.12-0.new"};
+    std::set<std::string> all = others;
+    all.insert({ofKilled, ofStopped});
+    ASSERT_EQ(filesIn(run.dir.path()), all);
+
+    run.start();
+    EXPECT_EQ(filesIn(run.dir.path()), all) << "a write is under way: nothing is removed";
+    stopped.kill();
+    run.restart();
+    EXPECT_EQ(filesIn(run.dir.path()), others);
+    run.stop();
+    EXPECT_EQ(run.dir.read("vx.ini"), before) << "neither write came through";
+    EXPECT_TRUE(run.script.recordsOf("messagebox").empty()) << "nothing failed";
 }
 
 TEST(Startup, PbIniIsTheConfiguredFileOrTheWindowsFallback) {

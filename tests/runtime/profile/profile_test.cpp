@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include <unistd.h>
 
@@ -202,4 +204,54 @@ TEST(Profile, EveryFailedWriteIsReportedWithTheNameGiven) {
     rt::setProfileWriteFailed(nullptr);
     EXPECT_EQ(reported, (std::vector<std::string>{"vx.ini", "nowhere\\vx.ini"}));
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("vx.ini")));
+}
+
+// Another program stopped in the middle of a write keeps the lock. The
+// writes of one group (the keys of one Save) then wait for it once, for the
+// group's bound, and their failure is reported once; a write that changes
+// nothing needs no lock. Once the other program has ended, writes go through.
+TEST(Profile, ALockKeptByAStoppedProgramCostsAGroupOfWritesOneWait) {
+    vxtest::Scratch dir;
+    const std::string before = settingsOfSomeSize();
+    dir.write("vx.ini", before);
+    const std::string file = dir.file("vx.ini");
+    vxtest::ChildGuard holder(vxtest::startStoppedInWrite(
+        100, [&] { return SetProfileString(file, "system", "company name", "Stopped") == 1 ? 0 : 1; }));
+    ASSERT_GT(holder.pid(), 0);
+
+    std::vector<std::string> reported;
+    rt::setProfileWriteFailed([&](const std::string &name) { reported.push_back(name); });
+    int waits = 0;
+    auto none = rt::setProfileLockWaiter([&](const std::function<bool()> &attempt, auto deadline) {
+        ++waits;
+        while (!attempt()) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    });
+    EXPECT_FALSE(none) << "the settings layer comes without a waiter";
+    const auto bound = std::chrono::milliseconds(300);
+    const auto start = std::chrono::steady_clock::now();
+    {
+        rt::ProfileWriteGroup save(bound);
+        for (int k = 0; k < 7; ++k) EXPECT_EQ(SetProfileString(file, "system", "key" + std::to_string(k), "v"), -1) << k;
+        EXPECT_EQ(SetProfileString(file, "many", "key3", "a value of some length"), 1) << "no change, no lock";
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - start, bound) << "the lock was waited for";
+    EXPECT_EQ(waits, 1) << "the first write waits; the others find the wait spent";
+    EXPECT_EQ(reported, std::vector<std::string>{file});
+    EXPECT_EQ(dir.read("vx.ini"), before);
+
+    holder.kill();
+    {
+        rt::ProfileWriteGroup save(bound);
+        for (int k = 0; k < 7; ++k) EXPECT_EQ(SetProfileString(file, "system", "key" + std::to_string(k), "v"), 1) << k;
+    }
+    EXPECT_EQ(waits, 1) << "a free lock is not waited for";
+    EXPECT_EQ(reported.size(), 1u);
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(ProfileString(file, "system", "key" + std::to_string(k), ""), "v");
+    EXPECT_EQ(ProfileString(file, "many", "key39", ""), "a value of some length");
+    rt::setProfileLockWaiter(nullptr);
+    rt::setProfileWriteFailed(nullptr);
 }
