@@ -1,6 +1,7 @@
 // Start-up and shut-down of the whole program in a folder of its own.
 #include "core/function.h"
 #include "core/transaction.h"
+#include "runtime/profile/inifile.h"
 #include "runtime/profile/profile.h"
 #include "runtime/text/datetime.h"
 #include "runtime/text/format.h"
@@ -64,17 +65,19 @@ TEST(Startup, DefaultReportsAreAppendedWhileTheFirstHasNoTitle) {
     EXPECT_EQ(run.dir.read("vx.ini"), afterFirstRun) << "a title is there: nothing appended, nothing created";
 }
 
-TEST(Startup, DefaultsWithoutATitleAreAppendedAtEveryStart) {
+TEST(Startup, DefaultsWithoutATitleAreAppendedOnce) {
     Program run;
     run.dir.write("vx.ini", "[System]\r\ncompany name=ACME\r\n");
     run.dir.write("default.txt", "; no title here\r\n");
     run.start();
     EXPECT_EQ(run.dir.read("vx.ini"), "[System]\r\ncompany name=ACME\r\n; no title here\r\n");
     EXPECT_EQ(run.app().company_name, "ACME");
+    run.stop();
+    const std::string once = run.dir.read("vx.ini");
     run.restart();
-    std::string ini = run.dir.read("vx.ini");
-    size_t first = ini.find("; no title here\r\n");
-    EXPECT_NE(ini.find("; no title here\r\n", first + 1), std::string::npos) << ini;
+    run.restart();
+    run.stop();
+    EXPECT_EQ(run.dir.read("vx.ini"), once) << "the file holds those lines already";
 }
 
 // The report definitions shipped in default.txt, with CR LF line ends as
@@ -87,6 +90,76 @@ std::string shippedDefaults() {
         crlf += c;
     }
     return crlf;
+}
+
+// The section headers of a settings text, in order.
+std::vector<std::string> sectionsIn(const std::string &text) {
+    std::vector<std::string> names;
+    for (const auto &section : rt::IniFile(text).sections()) names.push_back(section.name);
+    return names;
+}
+
+// Every key the shipped report definitions give to `section` reads as they
+// give it.
+void expectShipped(const std::string &ini, const rt::IniFile &shipped, const std::string &section,
+                   const char *why) {
+    ASSERT_TRUE(shipped.hasSection(section)) << section;
+    for (const std::string &key : shipped.keys(section))
+        EXPECT_EQ(rt::ProfileString(ini, section, key, "?"), *shipped.find(section, key))
+            << why << ": " << section << " " << key;
+}
+
+// The first report left without a title (the Outline Options dialog stores
+// it so when the user empties it) brings the shipped reports back where the
+// file holds none, keeps the user's own, and the file stops growing.
+TEST(Startup, AFirstReportWithoutATitleTakesTheShippedOneAndTheFileStopsGrowing) {
+    const std::string defaults = shippedDefaults();
+    const rt::IniFile shipped(defaults);
+    ASSERT_TRUE(shipped.hasSection("UserReport5"));
+    const std::string untitled = "[UserReport1]\r\nTitle=\r\nDescription=emptied in the dialog\r\n"
+                                 "ControlList=yes\r\nStructure=yes\r\nDeclaration=yes\r\nScriptList=yes\r\n"
+                                 "ScriptDetails=yes\r\nScriptLineNo=yes\r\nScriptContent=Content\r\n"
+                                 "ScriptFilter=\r\n\r\n";
+    const std::string mine = "[UserReport2]\r\nTitle=Mine\r\nScriptList=no\r\n\r\n";
+    const std::string head = "[System]\r\ncompany name=ACME\r\n; the user's own note\r\n\r\n";
+    struct Case {
+        const char *why;
+        std::string before;
+        bool ownSecondReport;
+    } cases[] = {
+        {"emptied in the dialog, a report of the user's own after it", head + untitled + mine +
+                                                                           "[Outline]\r\nDefault=UserReport2\r\n",
+         true},
+        {"grown by earlier starts that appended the shipped reports twice", head + untitled + defaults + defaults,
+         false},
+    };
+    for (const auto &c : cases) {
+        Program run;
+        run.dir.write("default.txt", defaults);
+        run.dir.write("vx.ini", c.before);
+        run.start();
+        const std::string ini = run.dir.file("vx.ini");
+        const std::string after = run.dir.read("vx.ini");
+        EXPECT_EQ(after.substr(0, head.size()), head) << c.why << ": the lines before stay";
+        expectShipped(ini, shipped, "UserReport1", c.why);
+        for (int n = 3; n <= 5; ++n) expectShipped(ini, shipped, "UserReport" + std::to_string(n), c.why);
+        if (c.ownSecondReport) {
+            EXPECT_EQ(rt::ProfileString(ini, "UserReport2", "Title", ""), "Mine") << c.why;
+            EXPECT_EQ(rt::ProfileString(ini, "UserReport2", "ScriptList", ""), "no") << c.why;
+            EXPECT_EQ(rt::ProfileString(ini, "UserReport2", "ControlList", "?"), "?") << c.why << ": left as it was";
+            EXPECT_EQ(rt::ProfileString(ini, "Outline", "Default", ""), "UserReport2") << c.why;
+            EXPECT_EQ(rt::ProfileString(ini, "Outline", "UserReport1", ""), "UserReport1") << c.why;
+        } else {
+            expectShipped(ini, shipped, "UserReport2", c.why);
+            EXPECT_EQ(sectionsIn(after), sectionsIn(c.before)) << c.why << ": no section appended";
+        }
+        run.stop();
+        const std::string stopped = run.dir.read("vx.ini");
+        run.restart();
+        run.restart();
+        run.stop();
+        EXPECT_EQ(run.dir.read("vx.ini"), stopped) << c.why << ": the next starts add nothing";
+    }
 }
 
 TEST(Startup, HelpFileAndFailedEnvironment) {

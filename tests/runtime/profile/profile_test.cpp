@@ -1,3 +1,4 @@
+#include "runtime/profile/inifile.h"
 #include "runtime/profile/profile.h"
 
 #include "tests/support/child.h"
@@ -254,4 +255,23 @@ TEST(Profile, ALockKeptByAStoppedProgramCostsAGroupOfWritesOneWait) {
     EXPECT_EQ(ProfileString(file, "many", "key39", ""), "a value of some length");
     rt::setProfileLockWaiter(nullptr);
     rt::setProfileWriteFailed(nullptr);
+}
+
+// Several keys set at once give the text that setting them one after the
+// other gives.
+TEST(IniFile, SeveralValuesAtOnceAsOneAfterTheOther) {
+    const std::vector<rt::IniFile::Setting> settings = {
+        {"Toolbar", "framebar", "left"},  {"system", "Company Name", "Acme"}, {"toolbar", "sheetbar", "top"},
+        {"Outline", "Default", "x"},      {"System", "pb.ini", "c:\\pb.ini"}, {"outline", "UserReport1", "y"},
+        {"Other", "k", ""},
+    };
+    const char *texts[] = {
+        "", "[System]\r\nCompany Name=old\r\n\r\n[Toolbar]\r\n\r\n\r\n", "[system]\nx=1\n[SYSTEM]\npb.ini=2",
+        "; only a comment", "[toolbar]\r\n[Outline]\r\nDefault=keep?\r\n; closing comment\r\n\r\n",
+    };
+    for (const char *text : texts) {
+        std::string oneByOne = text;
+        for (const auto &s : settings) oneByOne = rt::IniFile(oneByOne).withValue(s.section, s.key, s.value);
+        EXPECT_EQ(rt::IniFile(text).withValues(settings), oneByOne) << text;
+    }
 }
