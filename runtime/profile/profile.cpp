@@ -197,14 +197,12 @@ bool replaceFile(const std::filesystem::path &file, std::string_view text, const
     return ok;
 }
 
-// The file that a settings name writes: a link is written through, so that
-// the file it names gets the new text.
-std::optional<std::filesystem::path> writtenFile(std::string_view file) {
-    auto path = resolveForCreate(file);
-    if (!path) return std::nullopt;
+// The file that a write of `path` changes: a link is written through, so
+// that the file it names gets the new text.
+std::filesystem::path writtenFile(const std::filesystem::path &path) {
     std::error_code ec;
-    if (std::filesystem::is_symlink(*path, ec)) {
-        auto linked = std::filesystem::canonical(*path, ec);
+    if (std::filesystem::is_symlink(path, ec)) {
+        auto linked = std::filesystem::canonical(path, ec);
         if (!ec) return linked;
     }
     return path;
@@ -228,21 +226,21 @@ Change changed(const std::filesystem::path &target, const ProfileChange &change,
 
 int rewrite(std::string_view file, const ProfileChange &change, std::chrono::steady_clock::duration &wait) {
     auto path = resolveForCreate(file);
-    auto target = writtenFile(file);
-    if (!path || !target) return -1;
+    if (!path) return -1;
+    const std::filesystem::path target = writtenFile(*path);
     // A change that leaves the file as it is needs no lock: a folder that
     // cannot be written, or a lock another program keeps, is then no
     // failure. Otherwise the file is read again under the lock, since
     // another program may have changed it meanwhile.
     std::string next;
     std::optional<struct stat> old;
-    Change first = changed(*target, change, next, old);
+    Change first = changed(target, change, next, old);
     if (first != Change::Made) return first == Change::Failed ? -1 : 1;
-    FileLock lock(*target, wait);
+    FileLock lock(target, wait);
     if (!lock.held()) return -1;
-    Change locked = changed(*target, change, next, old);
+    Change locked = changed(target, change, next, old);
     if (locked != Change::Made) return locked == Change::Failed ? -1 : 1;
-    if (!replaceFile(*target, next, old ? &*old : nullptr)) return -1;
+    if (!replaceFile(target, next, old ? &*old : nullptr)) return -1;
     forget(*path);
     return 1;
 }
@@ -307,15 +305,16 @@ int RewriteProfile(std::string_view file, const ProfileChange &change) {
 }
 
 int RemoveUnfinishedProfileWrites(std::string_view file) {
-    auto target = writtenFile(file);
-    if (!target) return -1;
+    auto path = resolveForCreate(file);
+    if (!path) return -1;
+    const std::filesystem::path target = writtenFile(*path);
     std::chrono::steady_clock::duration noWait{};
-    FileLock lock(*target, noWait);
+    FileLock lock(target, noWait);
     if (!lock.held()) return -1;
-    const std::string name = target->filename().string();
+    const std::string name = target.filename().string();
     std::error_code ec;
     std::vector<std::filesystem::path> unfinished;
-    for (std::filesystem::directory_iterator it(target->parent_path(), ec), end; !ec && it != end; it.increment(ec))
+    for (std::filesystem::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec))
         if (isNewFileOf(it->path().filename().string(), name) && it->is_regular_file(ec))
             unfinished.push_back(it->path());
     int removed = 0;

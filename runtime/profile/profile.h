@@ -43,6 +43,9 @@ int SetProfileString(std::string_view file, std::string_view section, std::strin
 // Rewrites a whole settings file in one step, under the same lock: `change`
 // gets the file's bytes (null when there is no file) and answers the new
 // bytes, or nullopt to leave the file as it is. Answers as SetProfileString.
+// When it changes the file, `change` runs once more, on the file as it then
+// is, after the lock has been taken: another program may have changed it
+// meanwhile.
 using ProfileChange = std::function<std::optional<std::string>(const std::string *text)>;
 int RewriteProfile(std::string_view file, const ProfileChange &change);
 
