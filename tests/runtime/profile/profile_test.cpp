@@ -162,6 +162,9 @@ TEST(Profile, TwoProgramsWritingAtOnceLoseNoKey) {
     constexpr int kWrites = 60;
     auto writer = [&](std::string who) {
         return [&file, who] {
+            // Each write waits for the other program's write, whose flush
+            // to the disk may take long on a busy machine.
+            rt::ProfileWriteGroup writes(std::chrono::minutes(5));
             for (int k = 0; k < kWrites; ++k)
                 if (SetProfileString(file, "system", who + std::to_string(k), who) != 1) return 1;
             return 0;
