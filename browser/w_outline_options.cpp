@@ -348,6 +348,7 @@ void w_outline_options::filterDialog() {
 void w_outline_options::save() {
     if (wf_savereport(ii_loadreport) == -1) return;
     const std::string ini = sysIni();
+    rt::ProfileWriteGroup writes; // one bounded wait for a locked settings file
     rt::SetProfileString(ini, "Outline", "ExtendedSelect", extended_select_value(cbx_lib->Checked(), cbx_entry->Checked()));
     rt::SetProfileString(ini, "Outline", "Default", choice(ddlb_default));
     rt::SetProfileString(ini, "Outline", "UserReport1", choice(ddlb_udf1));

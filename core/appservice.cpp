@@ -14,6 +14,8 @@
 
 #include <filesystem>
 #include <optional>
+#include <unordered_set>
+#include <vector>
 
 namespace vx {
 
@@ -105,7 +107,83 @@ std::string u_application::getcurrentdirectory() {
     return ls_dir;
 }
 
+namespace {
+
+// Whether every line of `lines` is a line of `text` too.
+bool holdsLines(std::string_view text, std::string_view lines) {
+    auto each = [](std::string_view t, auto &&take) {
+        while (!t.empty()) {
+            size_t nl = t.find('\n');
+            std::string_view line = t.substr(0, nl);
+            if (line.ends_with('\r')) line.remove_suffix(1);
+            take(line);
+            t.remove_prefix(nl == std::string_view::npos ? t.size() : nl + 1);
+        }
+    };
+    std::unordered_set<std::string_view> held;
+    each(text, [&](std::string_view line) { held.insert(line); });
+    bool all = true;
+    each(lines, [&](std::string_view line) { all = all && held.contains(line); });
+    return all;
+}
+
+// The settings text with the default report definitions of "default.txt"
+// (`defaults`, as line-mode reads give them) added, while the first report
+// has no title. Only what the file does not hold already is added, so that
+// a file whose first report has no title does not grow at every start:
+// - a file that holds none of the sections of default.txt gets all of it
+//   appended as it stands (lines outside any section only when it does not
+//   hold them yet);
+// - otherwise each section it lacks is appended as default.txt spells it; a
+//   report section it holds without a title (which holds no report: the
+//   list of reports ends there) takes every key of the shipped report; a
+//   report section with a title is the user's and stays as it is; any other
+//   section gets the keys it lacks.
+std::string withDefaultReports(const std::string &text, const std::string &defaults) {
+    auto appendLines = [](std::string &to, std::string_view lines) {
+        if (!to.empty() && to.back() != '\n') to.append("\r\n");
+        to.append(lines);
+    };
+    const rt::IniFile file(text), shipped(defaults);
+    const auto sections = shipped.sections();
+    bool holdsAny = false;
+    for (const auto &section : sections) holdsAny = holdsAny || file.hasSection(section.name);
+    std::string next = text;
+    if (!holdsAny) {
+        if (!sections.empty() || !holdsLines(text, defaults)) appendLines(next, defaults);
+        return next;
+    }
+    std::string missing;
+    std::vector<rt::IniFile::Setting> settings;
+    std::unordered_set<std::string> merged;
+    for (const auto &section : sections) {
+        if (!file.hasSection(section.name)) {
+            missing.append(section.text);
+            continue;
+        }
+        if (!merged.insert(section.name).second) continue;
+        const std::string *shippedTitle = shipped.find(section.name, "title");
+        const std::string *title = file.find(section.name, "title");
+        const bool report = shippedTitle && !shippedTitle->empty();
+        if (report && title && !title->empty()) continue;
+        for (std::string &key : shipped.keys(section.name)) {
+            const std::string &value = *shipped.find(section.name, key);
+            const std::string *held = file.find(section.name, key);
+            if (held ? report && *held != value : true) settings.push_back({section.name, std::move(key), value});
+        }
+    }
+    if (!settings.empty()) next = file.withValues(settings);
+    if (!missing.empty()) appendLines(next, missing);
+    return next;
+}
+
+} // namespace
+
 void u_application::app_open(std::string_view) {
+    // What writes of the settings file left when their program died before
+    // renaming their new file over it.
+    rt::RemoveUnfinishedProfileWrites(sys_ini);
+
     // 1 and 2. A new settings file ("[System]", the creation date, an empty
     //    Toolbar section), then the default report definitions while the
     //    first has no title. The new text is made in memory and written in
@@ -126,9 +204,10 @@ void u_application::app_open(std::string_view) {
         const std::string *title = settings.find("userreport1", "title");
         if (!title || title->empty()) {
             int source = rt::FileOpen("default.txt", rt::FileMode::Read);
-            std::string read;
-            while (source > 0 && rt::FileRead(source, read) >= 0) line(next, read);
+            std::string defaults, read;
+            while (source > 0 && rt::FileRead(source, read) >= 0) line(defaults, read);
             rt::FileClose(source);
+            next = withDefaultReports(next, defaults);
         }
         if (text && next == *text) return std::nullopt;
         return next;

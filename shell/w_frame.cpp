@@ -37,6 +37,7 @@ w_frame::w_frame() : rt::MdiFrame("w_frame") {
 
     on("close", [this] {
         if (!app) return;
+        rt::ProfileWriteGroup writes; // one bounded wait for a locked settings file
         app->inv_lastwindow.of_save();
         if (app->savetoolbarsetting() == 1 && !GetActiveSheet() && !keptSheetbar_.empty())
             rt::SetProfileString(app->sys_ini, "toolbar", "sheetbar", keptSheetbar_);

@@ -127,6 +127,9 @@ void w_system_options::save() {
         a->setToolbarText(cbx_showtext->Checked());
         a->setToolbarTips(cbx_showtips->Checked());
     }
+    // One Save: a settings file that another program keeps locked costs one
+    // bounded wait and one message, not one of each a key.
+    rt::ProfileWriteGroup writes;
     rt::SetProfileString(app->sys_ini, "system", "company name", app->company_name);
     rt::SetProfileString(app->sys_ini, "system", "system path", app->sys_path);
     rt::SetProfileString(app->sys_ini, "system", "pb.ini", app->pb_ini);

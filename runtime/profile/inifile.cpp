@@ -2,6 +2,8 @@
 
 #include "runtime/text/strings.h"
 
+#include <unordered_set>
+
 namespace rt {
 
 namespace {
@@ -78,52 +80,108 @@ const std::string *IniFile::find(std::string_view section, std::string_view key)
     return nullptr;
 }
 
-std::string IniFile::withValue(std::string_view section, std::string_view key, std::string_view value) const {
-    std::string_view t = text_;
-    auto sec = sectionIndex_.find(Lower(TrimView(section)));
-    auto k = Lower(TrimView(key));
-    std::string out;
-    out.reserve(t.size() + key.size() + value.size() + section.size() + 8);
+bool IniFile::hasSection(std::string_view section) const {
+    return sectionIndex_.contains(Lower(TrimView(section)));
+}
 
-    if (sec != sectionIndex_.end()) {
+std::vector<std::string> IniFile::keys(std::string_view section) const {
+    std::vector<std::string> out;
+    auto s = sectionIndex_.find(Lower(TrimView(section)));
+    if (s == sectionIndex_.end()) return out;
+    std::unordered_set<std::string_view> seen;
+    for (int idx : s->second) {
+        const Section &sec = sections_[static_cast<size_t>(idx)];
+        for (size_t i = sec.headerLine + 1; i <= sec.lastLine && i < lines_.size(); ++i) {
+            const Line &line = lines_[i];
+            if (line.key.empty() || !seen.insert(line.key).second) continue;
+            std::string_view content = std::string_view(text_).substr(line.begin, line.contentEnd - line.begin);
+            out.emplace_back(trimBlanks(content.substr(0, content.find('='))));
+        }
+    }
+    return out;
+}
+
+std::vector<IniFile::SectionText> IniFile::sections() const {
+    std::vector<SectionText> out;
+    out.reserve(sections_.size());
+    for (const Section &s : sections_) {
+        size_t begin = lines_[s.headerLine].begin, end = lines_[s.lastLine].end;
+        out.push_back({s.name, std::string_view(text_).substr(begin, end - begin)});
+    }
+    return out;
+}
+
+std::string IniFile::withValue(std::string_view section, std::string_view key, std::string_view value) const {
+    return withValues({{std::string(section), std::string(key), std::string(value)}});
+}
+
+std::string IniFile::withValues(const std::vector<Setting> &settings) const {
+    std::string_view t = text_;
+    // Where each setting goes: the line whose value it replaces, keeping the
+    // key as the file spells it; or after the last key of the first section
+    // of its name (right after the header when it has none), ahead of the
+    // blank lines that close it; or into a section added at the end.
+    std::unordered_map<size_t, const Setting *> replaced;
+    std::unordered_map<size_t, std::vector<const Setting *>> addedAfter;
+    std::vector<std::vector<const Setting *>> added;
+    std::unordered_map<std::string, size_t> addedIndex;
+    size_t extra = 0;
+    for (const Setting &setting : settings) {
+        extra += setting.section.size() + setting.key.size() + setting.value.size() + 8;
+        std::string name = Lower(TrimView(setting.section));
+        auto sec = sectionIndex_.find(name);
+        if (sec == sectionIndex_.end()) {
+            auto [at, fresh] = addedIndex.try_emplace(name, added.size());
+            if (fresh) added.emplace_back();
+            added[at->second].push_back(&setting);
+            continue;
+        }
+        auto k = Lower(TrimView(setting.key));
+        bool found = false;
         for (int idx : sec->second) {
             auto &keys = keyIndex_[static_cast<size_t>(idx)];
             auto hit = keys.find(k);
             if (hit == keys.end()) continue;
-            // Replace the value, keeping the key as the file spells it.
-            const Line &line = lines_[hit->second];
-            std::string_view content = t.substr(line.begin, line.contentEnd - line.begin);
-            size_t eq = content.find('=');
-            out.append(t.substr(0, line.begin));
-            out.append(content.substr(0, eq + 1));
-            out.append(value);
-            out.append(t.substr(line.contentEnd));
-            return out;
+            replaced[hit->second] = &setting;
+            found = true;
+            break;
         }
-        // Add the key after the last key of the first such section (or right
-        // after its header), ahead of the blank lines that close it.
-        const Section &s = sections_[static_cast<size_t>(sec->second.front())];
-        const Line &after = lines_[s.hasKeys ? s.lastKeyLine : s.headerLine];
-        out.append(t.substr(0, after.end));
-        if (after.end == after.contentEnd) out.append(lineEnd_); // last line had no line end
-        out.append(key);
-        out.push_back('=');
-        out.append(value);
-        out.append(lineEnd_);
-        out.append(t.substr(after.end));
-        return out;
+        if (found) continue;
+        const Section &first = sections_[static_cast<size_t>(sec->second.front())];
+        addedAfter[first.hasKeys ? first.lastKeyLine : first.headerLine].push_back(&setting);
     }
 
-    out.append(t);
-    if (!t.empty() && t.back() != '\n') out.append(lineEnd_);
-    out.push_back('[');
-    out.append(section);
-    out.push_back(']');
-    out.append(lineEnd_);
-    out.append(key);
-    out.push_back('=');
-    out.append(value);
-    out.append(lineEnd_);
+    auto keyLine = [&](std::string &out, const Setting &setting) {
+        out.append(setting.key);
+        out.push_back('=');
+        out.append(setting.value);
+        out.append(lineEnd_);
+    };
+    std::string out;
+    out.reserve(t.size() + extra);
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const Line &line = lines_[i];
+        if (auto r = replaced.find(i); r != replaced.end()) {
+            std::string_view content = t.substr(line.begin, line.contentEnd - line.begin);
+            out.append(content.substr(0, content.find('=') + 1));
+            out.append(r->second->value);
+            out.append(t.substr(line.contentEnd, line.end - line.contentEnd));
+        } else {
+            out.append(t.substr(line.begin, line.end - line.begin));
+        }
+        if (auto a = addedAfter.find(i); a != addedAfter.end()) {
+            if (line.end == line.contentEnd) out.append(lineEnd_); // the last line had no line end
+            for (const Setting *setting : a->second) keyLine(out, *setting);
+        }
+    }
+    if (!added.empty() && !t.empty() && t.back() != '\n') out.append(lineEnd_);
+    for (const auto &section : added) {
+        out.push_back('[');
+        out.append(section.front()->section);
+        out.push_back(']');
+        out.append(lineEnd_);
+        for (const Setting *setting : section) keyLine(out, *setting);
+    }
     return out;
 }
 

@@ -23,6 +23,25 @@ public:
     // The file's text with the key set: its value replaced, or the key added
     // at the end of its section, or the section added at the end of the file.
     std::string withValue(std::string_view section, std::string_view key, std::string_view value) const;
+    // The same for several keys at once, in one pass: keys added to one
+    // section, or to one new section, follow in the order given. Each names
+    // a different key.
+    struct Setting {
+        std::string section, key, value;
+    };
+    std::string withValues(const std::vector<Setting> &settings) const;
+
+    bool hasSection(std::string_view section) const;
+    // The keys of the sections of that name, each once, spelled as the first
+    // of them spells it, in file order.
+    std::vector<std::string> keys(std::string_view section) const;
+    // The sections in file order: the lower-case name of each, and its text
+    // as the file holds it, from its header to the next header.
+    struct SectionText {
+        std::string name;
+        std::string_view text;
+    };
+    std::vector<SectionText> sections() const;
 
     const std::string &text() const { return text_; }
 

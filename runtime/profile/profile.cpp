@@ -3,6 +3,7 @@
 #include "runtime/files/path.h"
 #include "runtime/profile/inifile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -101,29 +102,57 @@ ProfileWriteFailed &writeFailed() {
     return report;
 }
 
+ProfileLockWaiter &lockWaiter() {
+    static ProfileLockWaiter waiter;
+    return waiter;
+}
+
+// Tries `attempt` until it succeeds or `deadline` passes, sleeping between.
+bool waitHere(const std::function<bool()> &attempt, std::chrono::steady_clock::time_point deadline) {
+    using namespace std::chrono_literals;
+    auto pause = 1ms;
+    while (!attempt()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+std::filesystem::path lockName(const std::filesystem::path &file) {
+    std::filesystem::path name = file;
+    name += ".lock";
+    return name;
+}
+
 // The lock beside a settings file, held from reading it to renaming the new
 // text over it. An flock: the system releases it when its holder ends. A
-// holder that never lets go (a stopped program) costs a failed write, not a
-// hang.
+// holder that never lets go (a stopped program) costs the time left in
+// `wait`, then a failed write, not a hang; the time waited is taken off it.
 class FileLock {
 public:
-    explicit FileLock(const std::filesystem::path &file) {
-        std::filesystem::path name = file;
-        name += ".lock";
-        fd_ = ::open(name.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+    FileLock(const std::filesystem::path &file, std::chrono::steady_clock::duration &wait) {
+        fd_ = ::open(lockName(file).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
         if (fd_ < 0) return;
-        using namespace std::chrono_literals;
-        auto deadline = std::chrono::steady_clock::now() + 5s;
-        auto pause = 1ms;
-        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            bool busy = errno == EWOULDBLOCK || errno == EINTR;
-            if (!busy || std::chrono::steady_clock::now() > deadline) {
-                ::close(fd_);
-                fd_ = -1;
-                return;
+        bool broken = false;
+        auto attempt = [&] {
+            while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+                if (errno == EINTR) continue;
+                broken = errno != EWOULDBLOCK;
+                return broken;
             }
-            std::this_thread::sleep_for(pause);
-            pause = std::min(pause * 2, std::chrono::milliseconds(20));
+            return true;
+        };
+        bool got = attempt();
+        if (!got && !broken && wait > std::chrono::steady_clock::duration::zero()) {
+            auto start = std::chrono::steady_clock::now();
+            auto deadline = start + wait;
+            got = lockWaiter() ? lockWaiter()(attempt, deadline) : waitHere(attempt, deadline);
+            wait = std::max(wait - (std::chrono::steady_clock::now() - start), std::chrono::steady_clock::duration::zero());
+        }
+        if (!got || broken) {
+            ::close(fd_);
+            fd_ = -1;
         }
     }
     ~FileLock() {
@@ -168,28 +197,66 @@ bool replaceFile(const std::filesystem::path &file, std::string_view text, const
     return ok;
 }
 
-int rewrite(std::string_view file, const ProfileChange &change) {
-    auto path = resolveForCreate(file);
-    if (!path) return -1;
-    // A link is written through: the file it names gets the new text.
-    std::filesystem::path target = *path;
+// The file that a write of `path` changes: a link is written through, so
+// that the file it names gets the new text.
+std::filesystem::path writtenFile(const std::filesystem::path &path) {
     std::error_code ec;
-    if (std::filesystem::is_symlink(target, ec)) {
-        auto linked = std::filesystem::canonical(target, ec);
-        if (!ec) target = linked;
+    if (std::filesystem::is_symlink(path, ec)) {
+        auto linked = std::filesystem::canonical(path, ec);
+        if (!ec) return linked;
     }
-    // Without the lock (a folder that cannot be written) the file is still
-    // read: a change that leaves it alone is no failure.
-    FileLock lock(target);
+    return path;
+}
+
+enum class Change { None, Made, Failed };
+
+// Reads `target` and applies `change`; `next` gets the new text.
+Change changed(const std::filesystem::path &target, const ProfileChange &change, std::string &next,
+               std::optional<struct stat> &old) {
     std::string text;
     struct stat status {};
     ReadResult read = readWhole(target, text, status);
-    if (read == ReadResult::Failed) return -1;
-    std::optional<std::string> next = change(read == ReadResult::Read ? &text : nullptr);
-    if (!next) return 1;
-    if (!lock.held() || !replaceFile(target, *next, read == ReadResult::Read ? &status : nullptr)) return -1;
+    if (read == ReadResult::Failed) return Change::Failed;
+    std::optional<std::string> answer = change(read == ReadResult::Read ? &text : nullptr);
+    if (!answer || (read == ReadResult::Read && *answer == text)) return Change::None;
+    next = std::move(*answer);
+    old = read == ReadResult::Read ? std::optional(status) : std::nullopt;
+    return Change::Made;
+}
+
+int rewrite(std::string_view file, const ProfileChange &change, std::chrono::steady_clock::duration &wait) {
+    auto path = resolveForCreate(file);
+    if (!path) return -1;
+    const std::filesystem::path target = writtenFile(*path);
+    // A change that leaves the file as it is needs no lock: a folder that
+    // cannot be written, or a lock another program keeps, is then no
+    // failure. Otherwise the file is read again under the lock, since
+    // another program may have changed it meanwhile.
+    std::string next;
+    std::optional<struct stat> old;
+    Change first = changed(target, change, next, old);
+    if (first != Change::Made) return first == Change::Failed ? -1 : 1;
+    FileLock lock(target, wait);
+    if (!lock.held()) return -1;
+    Change locked = changed(target, change, next, old);
+    if (locked != Change::Made) return locked == Change::Failed ? -1 : 1;
+    if (!replaceFile(target, next, old ? &*old : nullptr)) return -1;
     forget(*path);
     return 1;
+}
+
+// "<name>.<digits>-<digits>.new": the new file of a write of <name>.
+bool isNewFileOf(std::string_view candidate, std::string_view name) {
+    if (!candidate.starts_with(name) || candidate.size() <= name.size() + 1 || candidate[name.size()] != '.')
+        return false;
+    candidate.remove_prefix(name.size() + 1);
+    if (!candidate.ends_with(".new")) return false;
+    candidate.remove_suffix(4);
+    size_t dash = candidate.find('-');
+    auto digits = [](std::string_view d) {
+        return !d.empty() && d.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return dash != std::string_view::npos && digits(candidate.substr(0, dash)) && digits(candidate.substr(dash + 1));
 }
 
 } // namespace
@@ -211,10 +278,54 @@ int ProfileInt(std::string_view file, std::string_view section, std::string_view
     return ec == std::errc() && ptr != text.data() ? v : defaultValue;
 }
 
+thread_local ProfileWriteGroup *ProfileWriteGroup::current_ = nullptr;
+
+ProfileWriteGroup::ProfileWriteGroup(std::chrono::milliseconds lockWait) : left_(lockWait) {
+    joined_ = current_ != nullptr;
+    if (!joined_) current_ = this;
+}
+
+ProfileWriteGroup::~ProfileWriteGroup() {
+    if (!joined_) current_ = nullptr;
+}
+
 int RewriteProfile(std::string_view file, const ProfileChange &change) {
-    int rc = rewrite(file, change);
-    if (rc == -1 && writeFailed()) writeFailed()(std::string(file));
+    ProfileWriteGroup *group = ProfileWriteGroup::current_;
+    std::chrono::steady_clock::duration alone = kProfileLockWait;
+    int rc = rewrite(file, change, group ? group->left_ : alone);
+    if (rc != -1 || !writeFailed()) return rc;
+    std::string name(file);
+    if (group) {
+        auto &reported = group->reported_;
+        if (std::find(reported.begin(), reported.end(), name) != reported.end()) return rc;
+        reported.push_back(name);
+    }
+    writeFailed()(name);
     return rc;
+}
+
+int RemoveUnfinishedProfileWrites(std::string_view file) {
+    auto path = resolveForCreate(file);
+    if (!path) return -1;
+    const std::filesystem::path target = writtenFile(*path);
+    std::chrono::steady_clock::duration noWait{};
+    FileLock lock(target, noWait);
+    if (!lock.held()) return -1;
+    const std::string name = target.filename().string();
+    std::error_code ec;
+    std::vector<std::filesystem::path> unfinished;
+    for (std::filesystem::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec))
+        if (isNewFileOf(it->path().filename().string(), name) && it->is_regular_file(ec))
+            unfinished.push_back(it->path());
+    int removed = 0;
+    for (const auto &path : unfinished) removed += std::filesystem::remove(path, ec) ? 1 : 0;
+    return removed;
+}
+
+ProfileLockWaiter setProfileLockWaiter(ProfileLockWaiter waiter) {
+    ProfileLockWaiter before = std::move(lockWaiter());
+    lockWaiter() = std::move(waiter);
+    return before;
 }
 
 int SetProfileString(std::string_view file, std::string_view section, std::string_view key,

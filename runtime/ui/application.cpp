@@ -1,10 +1,14 @@
 #include "runtime/ui/application.h"
 
+#include "runtime/profile/profile.h"
 #include "runtime/sql/wait.h"
+#include "runtime/ui/settingswait.h"
 #include "runtime/ui/sqlwait.h"
 #include "runtime/ui/window.h"
 
 #include <QApplication>
+
+#include <csignal>
 
 namespace rt {
 
@@ -16,14 +20,21 @@ bool g_halt = false;
 Application::Application(std::string className) : PowerObject(std::move(className)) {
     if (g_current) return;
     g_current = this;
-    // The windows stay alive while the database works on a statement.
+    // The windows stay alive while the database works on a statement, and
+    // while a settings file is locked by another program.
     setSqlWaiter(waitForStatement);
+    setProfileLockWaiter(waitForSettingsLock);
+    // A write past the file size limit (ulimit -f) fails with an error that
+    // the writer handles as it handles a full disk, rather than ending the
+    // program.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 Application::~Application() {
     if (g_current != this) return;
     g_current = nullptr;
     setSqlWaiter(nullptr);
+    setProfileLockWaiter(nullptr);
 }
 
 Application *Application::current() { return g_current; }

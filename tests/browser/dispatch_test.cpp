@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <regex>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,16 @@ using namespace browsertest;
 using Strings = std::vector<std::string>;
 
 namespace {
+
+// The status line at the end of a single-entry run. The seconds are those
+// the run took, so the test takes any count: a busy machine may need more
+// than one (how they are counted is tested apart, in
+// SecondsUsedCountForwardOverMidnight).
+testing::AssertionResult saysCompleted(const std::string &status) {
+    static const std::regex completed(R"(Completed\. \([0-9]+ seconds used\))");
+    if (std::regex_match(status, completed)) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the status line says \"" << status << "\"";
+}
 
 // The outline engine's host with hooks into its library exports and yields.
 struct HookHost : vx::OutlineHost {
@@ -156,7 +167,7 @@ TEST(SingleEntryRun, TheSelectedRowIntoAPreviewWithItsFields) {
     EXPECT_GT(report.GetChild("details")->RowCount(), 0);
     EXPECT_TRUE(preview->menu()->item("ms_filter")->Visible()) << "the Filter command is offered";
     EXPECT_EQ(preview->menu()->is_filter, "details") << "on the script details";
-    EXPECT_EQ(f.run.frame()->MicroHelp(), "Completed. (0 seconds used)");
+    EXPECT_TRUE(saysCompleted(f.run.frame()->MicroHelp()));
     EXPECT_EQ(dw.GetSelectedRow(0), rowOf(f.sheet, "w_3")) << "the selection stays";
 
     // No row selected: the current row; an outline report offers no filter.
@@ -333,7 +344,7 @@ TEST(SingleEntryRun, ThePreviewClosedWhileTheReportIsBuilt) {
     };
     EXPECT_EQ(f.sheet->wf_printreport("details report"), 1);
     settle();
-    EXPECT_EQ(f.run.frame()->MicroHelp(), "Completed. (0 seconds used)");
+    EXPECT_TRUE(saysCompleted(f.run.frame()->MicroHelp()));
 }
 
 // What the user does on the sheet while the engine yields leaves the run

@@ -4,10 +4,13 @@
 #include "shell/w_system_error.h"
 #include "shell/w_system_options.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/child.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +105,98 @@ TEST(SystemOptions, SaveAppliesAndStoresEverything) {
     EXPECT_EQ(rt::ProfileString(ini, "toolbar", "sheetbar", ""), "bottom");
     EXPECT_EQ(rt::ProfileString(ini, "toolbar", "showtext", ""), "yes");
     EXPECT_EQ(rt::ProfileString(ini, "toolbar", "showtips", ""), "no");
+}
+
+// Counts the events of one type that a widget gets.
+class EventCounter : public QObject {
+public:
+    EventCounter(QObject *watched, QEvent::Type type) : type_(type) { watched->installEventFilter(this); }
+    int count() const { return count_; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == type_) ++count_;
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    int count_ = 0;
+};
+
+// A second copy of the program, stopped in the middle of a write, keeps the
+// settings file locked. A Save then waits for it once, not once a key, with
+// the windows alive and the pointer busy, and says once that the settings
+// cannot be saved; so does shut-down. The program keeps the values, and once
+// the other copy has ended they are saved.
+TEST(SystemOptions, SaveWhileAnotherCopyKeepsTheSettingsLockedWaitsOnce) {
+    Program run;
+    run.dir.write("pb.ini", "[Application]\r\n");
+    run.start();
+    const std::string ini = run.dir.file("vx.ini");
+    const std::string before = run.dir.read("vx.ini");
+    vxtest::ChildGuard other(vxtest::startStoppedInWrite(
+        10, [&] { return rt::SetProfileString(ini, "system", "company name", "Other") == 1 ? 0 : 1; }));
+    ASSERT_GT(other.pid(), 0);
+
+    int waits = 0;
+    rt::ProfileLockWaiter program = rt::setProfileLockWaiter(nullptr);
+    ASSERT_TRUE(program) << "the application object installs its waiter";
+    rt::setProfileLockWaiter([&](const std::function<bool()> &attempt, auto deadline) {
+        ++waits;
+        return program(attempt, deadline);
+    });
+    // What happens while the Save waits.
+    QWidget *frame = run.frame()->mainWindow();
+    bool waited = false, busy = false;
+    int painted = 0;
+    EventCounter paints(frame, QEvent::Paint);
+    QTimer::singleShot(200, [&] {
+        waited = true;
+        busy = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+        painted = paints.count();
+        frame->update();
+    });
+    int paintedWhileWaiting = 0;
+    withDialog<vx::w_system_options>(run, "w_system_options", [&](vx::w_system_options &w) {
+        w.sle_co_name->setText("Changed");
+        w.sle_pb_ini->setText("pb.ini");
+        w.ddlb_frame->SelectItem("Left", 0);
+        w.cb_save->click();
+        paintedWhileWaiting = paints.count() - painted;
+        EXPECT_FALSE(rt::IsValid(&w)) << "the dialog closes";
+    });
+    EXPECT_EQ(waits, 1) << "one wait for all the keys of the Save";
+    EXPECT_TRUE(waited) << "the event loop ran while the Save waited";
+    EXPECT_TRUE(busy);
+    EXPECT_GT(paintedWhileWaiting, 0) << "the frame was repainted";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    auto boxes = run.script.recordsOf("messagebox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "The settings cannot be saved in " + run.app().sys_ini +
+                                 ".\r\nChanges to the settings last only until the program ends.");
+    EXPECT_EQ(run.dir.read("vx.ini"), before);
+    EXPECT_EQ(run.app().company_name, "Changed") << "the program keeps the value";
+    EXPECT_EQ(run.frame()->toolbarAlignment(), rt::ToolbarAlignment::AlignAtLeft);
+
+    // Shut-down while the lock is still kept: one wait again, nothing more said.
+    run.application->close();
+    EXPECT_EQ(waits, 2);
+    EXPECT_EQ(run.script.recordsOf("messagebox").size(), 1u);
+    EXPECT_EQ(run.dir.read("vx.ini"), before);
+    run.stop();
+
+    other.kill();
+    run.start();
+    withDialog<vx::w_system_options>(run, "w_system_options", [&](vx::w_system_options &w) {
+        w.sle_co_name->setText("Changed");
+        w.sle_pb_ini->setText("pb.ini");
+        w.cb_save->click();
+    });
+    EXPECT_TRUE(run.script.recordsOf("messagebox").size() == 1u) << "nothing failed in this run";
+    EXPECT_EQ(rt::ProfileString(ini, "System", "company name", ""), "Changed");
+    EXPECT_EQ(rt::ProfileString(ini, "System", "pb.ini", ""), "pb.ini");
+    EXPECT_EQ(rt::ProfileString(ini, "toolbar", "showtips", ""), "yes");
 }
 
 TEST(SystemOptions, CloseChangesNothing) {

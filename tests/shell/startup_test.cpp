@@ -1,10 +1,12 @@
 // Start-up and shut-down of the whole program in a folder of its own.
 #include "core/function.h"
 #include "core/transaction.h"
+#include "runtime/profile/inifile.h"
 #include "runtime/profile/profile.h"
 #include "runtime/text/datetime.h"
 #include "runtime/text/format.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/child.h"
 
 #include <QMainWindow>
 #include <QMenuBar>
@@ -12,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <set>
 
 using namespace shelltest;
 
@@ -61,17 +65,101 @@ TEST(Startup, DefaultReportsAreAppendedWhileTheFirstHasNoTitle) {
     EXPECT_EQ(run.dir.read("vx.ini"), afterFirstRun) << "a title is there: nothing appended, nothing created";
 }
 
-TEST(Startup, DefaultsWithoutATitleAreAppendedAtEveryStart) {
+TEST(Startup, DefaultsWithoutATitleAreAppendedOnce) {
     Program run;
     run.dir.write("vx.ini", "[System]\r\ncompany name=ACME\r\n");
     run.dir.write("default.txt", "; no title here\r\n");
     run.start();
     EXPECT_EQ(run.dir.read("vx.ini"), "[System]\r\ncompany name=ACME\r\n; no title here\r\n");
     EXPECT_EQ(run.app().company_name, "ACME");
+    run.stop();
+    const std::string once = run.dir.read("vx.ini");
     run.restart();
-    std::string ini = run.dir.read("vx.ini");
-    size_t first = ini.find("; no title here\r\n");
-    EXPECT_NE(ini.find("; no title here\r\n", first + 1), std::string::npos) << ini;
+    run.restart();
+    run.stop();
+    EXPECT_EQ(run.dir.read("vx.ini"), once) << "the file holds those lines already";
+}
+
+// The report definitions shipped in default.txt, with CR LF line ends as
+// start-up copies them.
+std::string shippedDefaults() {
+    std::string text = vxtest::readFile(std::filesystem::path(VX_SOURCE_DIR) / "browser" / "default.txt");
+    std::string crlf;
+    for (char c : text) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    return crlf;
+}
+
+// The section headers of a settings text, in order.
+std::vector<std::string> sectionsIn(const std::string &text) {
+    std::vector<std::string> names;
+    for (const auto &section : rt::IniFile(text).sections()) names.push_back(section.name);
+    return names;
+}
+
+// Every key the shipped report definitions give to `section` reads as they
+// give it.
+void expectShipped(const std::string &ini, const rt::IniFile &shipped, const std::string &section,
+                   const char *why) {
+    ASSERT_TRUE(shipped.hasSection(section)) << section;
+    for (const std::string &key : shipped.keys(section))
+        EXPECT_EQ(rt::ProfileString(ini, section, key, "?"), *shipped.find(section, key))
+            << why << ": " << section << " " << key;
+}
+
+// The first report left without a title (the Outline Options dialog stores
+// it so when the user empties it) brings the shipped reports back where the
+// file holds none, keeps the user's own, and the file stops growing.
+TEST(Startup, AFirstReportWithoutATitleTakesTheShippedOneAndTheFileStopsGrowing) {
+    const std::string defaults = shippedDefaults();
+    const rt::IniFile shipped(defaults);
+    ASSERT_TRUE(shipped.hasSection("UserReport5"));
+    const std::string untitled = "[UserReport1]\r\nTitle=\r\nDescription=emptied in the dialog\r\n"
+                                 "ControlList=yes\r\nStructure=yes\r\nDeclaration=yes\r\nScriptList=yes\r\n"
+                                 "ScriptDetails=yes\r\nScriptLineNo=yes\r\nScriptContent=Content\r\n"
+                                 "ScriptFilter=\r\n\r\n";
+    const std::string mine = "[UserReport2]\r\nTitle=Mine\r\nScriptList=no\r\n\r\n";
+    const std::string head = "[System]\r\ncompany name=ACME\r\n; the user's own note\r\n\r\n";
+    struct Case {
+        const char *why;
+        std::string before;
+        bool ownSecondReport;
+    } cases[] = {
+        {"emptied in the dialog, a report of the user's own after it", head + untitled + mine +
+                                                                           "[Outline]\r\nDefault=UserReport2\r\n",
+         true},
+        {"grown by earlier starts that appended the shipped reports twice", head + untitled + defaults + defaults,
+         false},
+    };
+    for (const auto &c : cases) {
+        Program run;
+        run.dir.write("default.txt", defaults);
+        run.dir.write("vx.ini", c.before);
+        run.start();
+        const std::string ini = run.dir.file("vx.ini");
+        const std::string after = run.dir.read("vx.ini");
+        EXPECT_EQ(after.substr(0, head.size()), head) << c.why << ": the lines before stay";
+        expectShipped(ini, shipped, "UserReport1", c.why);
+        for (int n = 3; n <= 5; ++n) expectShipped(ini, shipped, "UserReport" + std::to_string(n), c.why);
+        if (c.ownSecondReport) {
+            EXPECT_EQ(rt::ProfileString(ini, "UserReport2", "Title", ""), "Mine") << c.why;
+            EXPECT_EQ(rt::ProfileString(ini, "UserReport2", "ScriptList", ""), "no") << c.why;
+            EXPECT_EQ(rt::ProfileString(ini, "UserReport2", "ControlList", "?"), "?") << c.why << ": left as it was";
+            EXPECT_EQ(rt::ProfileString(ini, "Outline", "Default", ""), "UserReport2") << c.why;
+            EXPECT_EQ(rt::ProfileString(ini, "Outline", "UserReport1", ""), "UserReport1") << c.why;
+        } else {
+            expectShipped(ini, shipped, "UserReport2", c.why);
+            EXPECT_EQ(sectionsIn(after), sectionsIn(c.before)) << c.why << ": no section appended";
+        }
+        run.stop();
+        const std::string stopped = run.dir.read("vx.ini");
+        run.restart();
+        run.restart();
+        run.stop();
+        EXPECT_EQ(run.dir.read("vx.ini"), stopped) << c.why << ": the next starts add nothing";
+    }
 }
 
 TEST(Startup, HelpFileAndFailedEnvironment) {
@@ -124,6 +212,101 @@ TEST(Startup, SettingsThatCannotBeWrittenAreReportedOnceARun) {
     later.stop();
     ASSERT_EQ(reported(later).size(), 1u);
     EXPECT_NE(reported(later)[0].find(later.cwd() + "\\vx.ini"), std::string::npos) << "the file as the settings name it";
+}
+
+// The names in the program's folder.
+std::set<std::string> filesIn(const std::filesystem::path &dir) {
+    std::set<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Started under a file size limit (as by `ulimit -f 1`), the program is not
+// ended by the signal that a write past the limit raises: the write fails as
+// on a full disk, the user hears of it once, and the program goes on.
+TEST(Startup, AFileSizeLimitIsReportedAsAFullDisk) {
+    const std::string defaults = shippedDefaults();
+    ASSERT_GT(defaults.size(), 1024u);
+    const std::string complete = newSettings() + defaults;
+    struct Case {
+        const char *why;
+        std::optional<std::string> before;
+    } cases[] = {
+        {"the first start cannot create the settings file", std::nullopt},
+        {"a later start writes nothing; shut-down's writes fail", complete},
+    };
+    for (const auto &c : cases) {
+        Program run;
+        run.dir.write("default.txt", defaults);
+        if (c.before) run.dir.write("vx.ini", *c.before);
+        const int code = vxtest::inChild([&] {
+            vxtest::setFileSizeLimit(1024);
+            run.start();
+            if (!rt::IsValid(run.frame())) return 2;
+            run.stop();
+            auto boxes = run.script.recordsOf("messagebox");
+            if (boxes.size() != 1) return 10 + static_cast<int>(boxes.size());
+            return boxes[0].text.starts_with("The settings cannot be saved in ") ? 0 : 3;
+        });
+        EXPECT_EQ(code, 0) << c.why << " (-1: the program was ended by a signal)";
+        EXPECT_EQ(run.dir.read("vx.ini"), c.before.value_or("")) << c.why;
+        std::set<std::string> left{"default.txt", "vx.ini.lock"};
+        if (c.before) left.insert("vx.ini");
+        EXPECT_EQ(filesIn(run.dir.path()), left) << c.why << ": nothing cut left behind";
+    }
+}
+
+// The new file that a write of `pid` left in `dir`, or "".
+std::string newFileOf(const std::filesystem::path &dir, pid_t pid) {
+    const std::string prefix = "vx.ini." + std::to_string(pid) + "-";
+    for (const std::string &name : filesIn(dir))
+        if (name.starts_with(prefix) && name.ends_with(".new")) return name;
+    return "";
+}
+
+// A write of the settings file by a program that dies before it has renamed
+// its new file over the old leaves that file behind: the next start removes
+// it, but never one of a write still under way in a program that lives (a
+// second copy, stopped in the middle of a write).
+TEST(Startup, NewFilesOfWritesThatDiedAreRemovedAtTheNextStart) {
+    Program run;
+    // As shut-down leaves it: its writes change nothing.
+    const std::string before = "[System]\r\nCreate Date=1997-08-08\r\n\r\n[Toolbar]\r\nframebar=top\r\n"
+                               "showtext=no\r\nshowtips=yes\r\n\r\n\r\n" +
+                               shippedDefaults();
+    run.dir.write("default.txt", shippedDefaults());
+    run.dir.write("vx.ini", before);
+    const std::string ini = run.dir.file("vx.ini");
+    // A copy ended by a file size limit in the middle of its write.
+    const pid_t killed = vxtest::startChild([&] {
+        vxtest::setFileSizeLimit(100);
+        return rt::SetProfileString(ini, "system", "company name", "Killed") == 1 ? 0 : 1;
+    });
+    EXPECT_EQ(vxtest::waitChild(killed), -1);
+    // A copy stopped in the middle of its write, holding the lock.
+    vxtest::ChildGuard stopped(vxtest::startStoppedInWrite(
+        200, [&] { return rt::SetProfileString(ini, "system", "company name", "Stopped") == 1 ? 0 : 1; }));
+    ASSERT_GT(stopped.pid(), 0);
+    const std::string ofKilled = newFileOf(run.dir.path(), killed), ofStopped = newFileOf(run.dir.path(), stopped.pid());
+    ASSERT_NE(ofKilled, "");
+    ASSERT_NE(ofStopped, "");
+    run.dir.write("vx.ini.bak", "not a new file of a write");
+    run.dir.write("vx.ini.12.new", "nor this");
+    run.dir.write("other.ini.12-0.new", "nor this, of another file");
+    const std::set<std::string> others{"default.txt", "vx.ini",        "vx.ini.lock",
+                                       "vx.ini.bak",  "vx.ini.12.new", "other.ini.12-0.new"};
+    std::set<std::string> all = others;
+    all.insert({ofKilled, ofStopped});
+    ASSERT_EQ(filesIn(run.dir.path()), all);
+
+    run.start();
+    EXPECT_EQ(filesIn(run.dir.path()), all) << "a write is under way: nothing is removed";
+    stopped.kill();
+    run.restart();
+    EXPECT_EQ(filesIn(run.dir.path()), others);
+    run.stop();
+    EXPECT_EQ(run.dir.read("vx.ini"), before) << "neither write came through";
+    EXPECT_TRUE(run.script.recordsOf("messagebox").empty()) << "nothing failed";
 }
 
 TEST(Startup, PbIniIsTheConfiguredFileOrTheWindowsFallback) {

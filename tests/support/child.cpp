@@ -23,10 +23,38 @@ int waitChild(pid_t pid) {
 
 int inChild(const std::function<int()> &work) { return waitChild(startChild(work)); }
 
-void limitFileSize(long bytes) {
-    std::signal(SIGXFSZ, SIG_IGN);
+bool waitStopped(pid_t pid) {
+    if (pid <= 0) return false;
+    int status = 0;
+    return waitpid(pid, &status, WUNTRACED) == pid && WIFSTOPPED(status);
+}
+
+void killChild(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    waitChild(pid);
+}
+
+pid_t startStoppedInWrite(long bytes, const std::function<int()> &work) {
+    pid_t pid = startChild([&] {
+        setFileSizeLimit(bytes);
+        std::signal(SIGXFSZ, [](int) { raise(SIGSTOP); });
+        return work();
+    });
+    if (waitStopped(pid)) return pid;
+    waitChild(pid);
+    return -1;
+}
+
+void setFileSizeLimit(long bytes) {
+    std::signal(SIGXFSZ, SIG_DFL);
     rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
     setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+void limitFileSize(long bytes) {
+    setFileSizeLimit(bytes);
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 } // namespace vxtest

@@ -1,3 +1,4 @@
+#include "runtime/profile/inifile.h"
 #include "runtime/profile/profile.h"
 
 #include "tests/support/child.h"
@@ -5,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include <unistd.h>
 
@@ -159,6 +162,9 @@ TEST(Profile, TwoProgramsWritingAtOnceLoseNoKey) {
     constexpr int kWrites = 60;
     auto writer = [&](std::string who) {
         return [&file, who] {
+            // Each write waits for the other program's write, whose flush
+            // to the disk may take long on a busy machine.
+            rt::ProfileWriteGroup writes(std::chrono::minutes(5));
             for (int k = 0; k < kWrites; ++k)
                 if (SetProfileString(file, "system", who + std::to_string(k), who) != 1) return 1;
             return 0;
@@ -202,4 +208,73 @@ TEST(Profile, EveryFailedWriteIsReportedWithTheNameGiven) {
     rt::setProfileWriteFailed(nullptr);
     EXPECT_EQ(reported, (std::vector<std::string>{"vx.ini", "nowhere\\vx.ini"}));
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("vx.ini")));
+}
+
+// Another program stopped in the middle of a write keeps the lock. The
+// writes of one group (the keys of one Save) then wait for it once, for the
+// group's bound, and their failure is reported once; a write that changes
+// nothing needs no lock. Once the other program has ended, writes go through.
+TEST(Profile, ALockKeptByAStoppedProgramCostsAGroupOfWritesOneWait) {
+    vxtest::Scratch dir;
+    const std::string before = settingsOfSomeSize();
+    dir.write("vx.ini", before);
+    const std::string file = dir.file("vx.ini");
+    vxtest::ChildGuard holder(vxtest::startStoppedInWrite(
+        100, [&] { return SetProfileString(file, "system", "company name", "Stopped") == 1 ? 0 : 1; }));
+    ASSERT_GT(holder.pid(), 0);
+
+    std::vector<std::string> reported;
+    rt::setProfileWriteFailed([&](const std::string &name) { reported.push_back(name); });
+    int waits = 0;
+    auto none = rt::setProfileLockWaiter([&](const std::function<bool()> &attempt, auto deadline) {
+        ++waits;
+        while (!attempt()) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    });
+    EXPECT_FALSE(none) << "the settings layer comes without a waiter";
+    const auto bound = std::chrono::milliseconds(300);
+    const auto start = std::chrono::steady_clock::now();
+    {
+        rt::ProfileWriteGroup save(bound);
+        for (int k = 0; k < 7; ++k) EXPECT_EQ(SetProfileString(file, "system", "key" + std::to_string(k), "v"), -1) << k;
+        EXPECT_EQ(SetProfileString(file, "many", "key3", "a value of some length"), 1) << "no change, no lock";
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - start, bound) << "the lock was waited for";
+    EXPECT_EQ(waits, 1) << "the first write waits; the others find the wait spent";
+    EXPECT_EQ(reported, std::vector<std::string>{file});
+    EXPECT_EQ(dir.read("vx.ini"), before);
+
+    holder.kill();
+    {
+        rt::ProfileWriteGroup save(bound);
+        for (int k = 0; k < 7; ++k) EXPECT_EQ(SetProfileString(file, "system", "key" + std::to_string(k), "v"), 1) << k;
+    }
+    EXPECT_EQ(waits, 1) << "a free lock is not waited for";
+    EXPECT_EQ(reported.size(), 1u);
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(ProfileString(file, "system", "key" + std::to_string(k), ""), "v");
+    EXPECT_EQ(ProfileString(file, "many", "key39", ""), "a value of some length");
+    rt::setProfileLockWaiter(nullptr);
+    rt::setProfileWriteFailed(nullptr);
+}
+
+// Several keys set at once give the text that setting them one after the
+// other gives.
+TEST(IniFile, SeveralValuesAtOnceAsOneAfterTheOther) {
+    const std::vector<rt::IniFile::Setting> settings = {
+        {"Toolbar", "framebar", "left"},  {"system", "Company Name", "Acme"}, {"toolbar", "sheetbar", "top"},
+        {"Outline", "Default", "x"},      {"System", "pb.ini", "c:\\pb.ini"}, {"outline", "UserReport1", "y"},
+        {"Other", "k", ""},
+    };
+    const char *texts[] = {
+        "", "[System]\r\nCompany Name=old\r\n\r\n[Toolbar]\r\n\r\n\r\n", "[system]\nx=1\n[SYSTEM]\npb.ini=2",
+        "; only a comment", "[toolbar]\r\n[Outline]\r\nDefault=keep?\r\n; closing comment\r\n\r\n",
+    };
+    for (const char *text : texts) {
+        std::string oneByOne = text;
+        for (const auto &s : settings) oneByOne = rt::IniFile(oneByOne).withValue(s.section, s.key, s.value);
+        EXPECT_EQ(rt::IniFile(text).withValues(settings), oneByOne) << text;
+    }
 }

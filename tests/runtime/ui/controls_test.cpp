@@ -125,7 +125,8 @@ TEST(StaticText, AnAmpersandMarksAMnemonicForTheNextControl) {
     // Alt and the marked letter move the focus there.
     w.surface()->show();
     w.surface()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.surface()));
+    // Waits until the window is active, with room for a busy machine.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.surface(), 60'000));
     before->SetFocus();
     QTest::keyClick(w.surface(), Qt::Key_R, Qt::AltModifier);
     EXPECT_TRUE(range->widget()->hasFocus());
