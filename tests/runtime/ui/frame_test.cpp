@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -241,12 +242,68 @@ TEST_F(Frame, SheetsStayInsideTheClientAreaWhenItShrinks) {
 
 TEST_F(Frame, ADialogOpenedFromAFloatingBarBelongsToTheFrame) {
     frame->setToolbarAlignment(rt::ToolbarAlignment::Floating);
+    settle(); // the bar shows once the frame is on the screen
     QToolBar *bar = frame->frameBar();
     ASSERT_TRUE(bar->isFloating());
     bar->activateWindow();
     QCoreApplication::processEvents();
     ASSERT_EQ(QApplication::activeWindow(), bar);
     EXPECT_EQ(rt::dialogParent(), frame->mainWindow()) << "centred on the frame, not on the bar";
+}
+
+// Records whether the frame was on the screen each time the bar was shown.
+class ShowSpy : public QObject {
+public:
+    ShowSpy(QWidget *watched, QWidget *frame) : QObject(watched), frame_(frame) { watched->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::Show) shownWithFrame.push_back(frame_->isVisible());
+        return false;
+    }
+    std::vector<bool> shownWithFrame;
+
+private:
+    QWidget *frame_;
+};
+
+TEST(FloatingBar, ABarThatFloatsFromTheStartBelongsToItsFrameOnTheScreen) {
+    // As at start-up with "framebar=float": the frame floats its bar while it
+    // opens, before it is on the screen. A bar window shown before its frame
+    // has no frame to stay above, and the window manager stacks it under.
+    Registered reg;
+    rt::UiScript script;
+    std::vector<bool> *shown = nullptr;
+    rt::registerWindowClass("w_floatingframe", [&] {
+        auto f = std::make_unique<TestFrame>();
+        auto *spy = new ShowSpy(f->frameBar(), f->mainWindow());
+        shown = &spy->shownWithFrame;
+        f->on("open", [p = f.get()] { p->setToolbarAlignment(rt::ToolbarAlignment::Floating); });
+        return std::unique_ptr<rt::Window>(std::move(f));
+    });
+    rt::Window *w = nullptr;
+    ASSERT_EQ(rt::Open(w, "w_floatingframe"), 1);
+    auto *frame = static_cast<TestFrame *>(w);
+    settle();
+    QToolBar *bar = frame->frameBar();
+    ASSERT_TRUE(bar->isFloating());
+    EXPECT_TRUE(bar->isVisible());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(*shown, std::vector<bool>{true}) << "shown once, and only after its frame";
+    ASSERT_NE(bar->windowHandle(), nullptr);
+    EXPECT_EQ(bar->windowHandle()->transientParent(), frame->mainWindow()->windowHandle());
+    EXPECT_TRUE(frame->mainWindow()->frameGeometry().contains(bar->geometry().topLeft()))
+        << "over the frame's client area";
+
+    // Opening sheets leaves the bar where it is, also once the user moved it.
+    const QPoint moved = bar->pos() + QPoint(40, 30);
+    bar->move(moved);
+    for (const char *p : {"a", "b"}) {
+        openSheet(frame, p);
+        settle();
+        EXPECT_EQ(bar->pos(), moved) << p;
+        EXPECT_TRUE(bar->isVisible()) << p;
+    }
+    EXPECT_EQ(shown->size(), 1u) << "not hidden and shown again";
+    rt::Close(frame);
 }
 
 TEST_F(Frame, ButtonsShowTheirLabelsAsTheMenuGivesThem) {
