@@ -5,6 +5,7 @@
 #include "runtime/ui/menu.h"
 #include "runtime/ui/system.h"
 #include "runtime/ui/window.h"
+#include "runtime/ui/wmhints.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
@@ -198,6 +199,7 @@ int MessageBox(std::string_view title, std::string_view text, Icon icon, Buttons
     }
     for (auto b : set) box.addButton(b);
     box.setDefaultButton(set[defaultButton - 1]);
+    decorateAsDialog(&box);
     SetPointer(Pointer::Arrow);
     box.exec();
     auto clicked = box.standardButton(box.clickedButton());

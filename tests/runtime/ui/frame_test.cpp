@@ -306,6 +306,47 @@ TEST(FloatingBar, ABarThatFloatsFromTheStartBelongsToItsFrameOnTheScreen) {
     rt::Close(frame);
 }
 
+class PopupWindow : public rt::Window {
+public:
+    PopupWindow() : rt::Window("w_testpopup", rt::WindowType::Popup) {}
+};
+
+class AskWindow : public rt::Window {
+public:
+    AskWindow() : rt::Window("w_testask", rt::WindowType::Response) {}
+};
+
+// The title bar buttons a window asks its window manager for.
+bool offersMinimizeOrMaximize(const QWidget *host) {
+    return host->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+}
+
+TEST_F(Frame, ResponseAndPopUpWindowsAreDialogsOfTheWindowTheyOpenOver) {
+    rt::registerWindowClass("w_testpopup", [] { return std::unique_ptr<rt::Window>(new PopupWindow); });
+    rt::registerWindowClass("w_testask", [] { return std::unique_ptr<rt::Window>(new AskWindow); });
+    frame->mainWindow()->activateWindow();
+    settle();
+
+    rt::Window *popup = nullptr;
+    ASSERT_EQ(rt::Open(popup, "w_testpopup"), 1);
+    ASSERT_TRUE(rt::IsValid(popup));
+    QWidget *host = popup->host();
+    EXPECT_EQ(host->windowType(), Qt::Dialog);
+    EXPECT_EQ(host->parentWidget(), frame->mainWindow()) << "it stays above the frame";
+    EXPECT_FALSE(offersMinimizeOrMaximize(host));
+
+    bool asked = false;
+    script.onOpen("w_testask", [&](rt::Window &w) {
+        asked = true;
+        EXPECT_EQ(w.host()->windowType(), Qt::Dialog);
+        EXPECT_FALSE(offersMinimizeOrMaximize(w.host()));
+    });
+    rt::Window *ask = nullptr;
+    ASSERT_EQ(rt::Open(ask, "w_testask"), 1);
+    EXPECT_TRUE(asked);
+    rt::Close(popup);
+}
+
 TEST_F(Frame, ButtonsShowTheirLabelsAsTheMenuGivesThem) {
     rt::MenuItem *file = frame->MenuID()->item("mm_file");
     for (const char *label : {"SaveAs...", "Sort...", "Print..."}) {
