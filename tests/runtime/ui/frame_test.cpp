@@ -7,11 +7,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
@@ -358,6 +361,29 @@ TEST_F(Frame, ButtonsShowTheirLabelsAsTheMenuGivesThem) {
         ASSERT_NE(button, nullptr) << label;
         EXPECT_EQ(static_cast<QToolButton *>(button)->text().toStdString(), label) << "Qt drops the dots of a label";
     }
+}
+
+TEST_F(Frame, ALongItemIsElidedInTheMiddleAndKeepsItsMenuNarrow) {
+    rt::MenuItem *file = frame->MenuID()->item("mm_file");
+    std::string path = "c:\\projects";
+    while (path.size() < 400) path += "\\a_directory_of_libraries";
+    path += "\\SALES.PBL";
+    rt::MenuItem *recent = file->add("mm_last1", "&1. " + path);
+    rt::MenuItem *keyed = file->add("mm_keyed", "&Keyed " + path.substr(0, 300) + "\tCtrl+K");
+    QMenu *menu = file->qtMenu();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LT(menu->sizeHint().width(), screen.width() * 2 / 3) << "the menu keeps its shortcuts in view";
+
+    QString shown = recent->qtAction()->text();
+    EXPECT_TRUE(shown.startsWith("&1. c:\\projects")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("\\SALES.PBL")) << "elided in the middle";
+    EXPECT_EQ(recent->qtAction()->toolTip().toStdString(), "1. " + path) << "the whole text in its tip";
+    EXPECT_EQ(recent->Text(), "&1. " + path) << "the item's text stays whole";
+    EXPECT_TRUE(menu->toolTipsVisible());
+    EXPECT_TRUE(keyed->qtAction()->text().endsWith("\tCtrl+K")) << "the shortcut is not cut";
+
+    rt::MenuItem *open = frame->MenuID()->item("mm_open");
+    EXPECT_EQ(open->qtAction()->text(), "&Open\tF2") << "a label that fits is shown as it is";
 }
 
 TEST_F(Frame, ClosingTheFrameClosesItsSheetsFirst) {
