@@ -2,6 +2,7 @@
 #include "runtime/ui/controls.h"
 #include "tests/runtime/ui/ui_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -104,15 +105,21 @@ TEST(ListBox, TheHorizontalScrollBarReachesTheWidestItem) {
     w.surface()->hide();
 }
 
+// Closes a shown tip at once (QToolTip::hideText lets it linger a moment).
+void closeTip() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel")) w->close();
+}
+
 // The tip a person sees when resting the pointer on an item.
 std::string tipOver(rt::ListBox &lb, int index) {
-    QToolTip::hideText();
+    closeTip();
     QWidget *viewport = lb.list()->viewport();
     QPoint at(10, lb.list()->visualItemRect(lb.list()->item(index - 1)).center().y());
     QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
     QCoreApplication::sendEvent(viewport, &help);
     std::string shown = QToolTip::isVisible() ? QToolTip::text().toStdString() : "";
-    QToolTip::hideText();
+    closeTip();
     return shown;
 }
 
