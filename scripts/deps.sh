@@ -8,6 +8,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-gtk-platformtheme
+  # The window type of dialogs goes to the X server directly (runtime/ui/wmhints.cpp).
+  libxcb1-dev
   unixodbc-dev odbcinst libsqliteodbc odbc-postgresql postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 xvfb xauth poppler-utils enscript ghostscript

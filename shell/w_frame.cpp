@@ -16,11 +16,11 @@ w_frame::w_frame() : rt::MdiFrame("w_frame") {
     on("ue_preopen", [] {});
     on("ue_postopen", [] {});
 
-    // The last sheet is closing (it is still open): keep the word that
-    // sheets opened later would take, for the close step to write.
+    // The last sheet is closing (it is still open): from now on the close
+    // step writes the word that sheets opened later would take.
     on("ue_sheetclosed", [this] {
         rt::Window *closing = GetFirstSheet();
-        if (app && closing && !GetNextSheet(closing)) keptSheetbar_ = app->toolbarword(app->toolbar_sheetbar);
+        if (app && closing && !GetNextSheet(closing)) lastSheetClosed_ = true;
     });
 
     on("open", [this] {
@@ -39,8 +39,10 @@ w_frame::w_frame() : rt::MdiFrame("w_frame") {
         if (!app) return;
         rt::ProfileWriteGroup writes; // one bounded wait for a locked settings file
         app->inv_lastwindow.of_save();
-        if (app->savetoolbarsetting() == 1 && !GetActiveSheet() && !keptSheetbar_.empty())
-            rt::SetProfileString(app->sys_ini, "toolbar", "sheetbar", keptSheetbar_);
+        // That word is the user's latest choice: the place of the last
+        // sheet's bar, or a System Options Save made after it had closed.
+        if (app->savetoolbarsetting() == 1 && !GetActiveSheet() && lastSheetClosed_)
+            rt::SetProfileString(app->sys_ini, "toolbar", "sheetbar", app->toolbarword(app->toolbar_sheetbar));
     });
 
     // The user moved a toolbar: sheets opened later take the active sheet's place.

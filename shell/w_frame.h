@@ -3,8 +3,6 @@
 // its closing ends the program.
 #include "runtime/ui/frame.h"
 
-#include <string>
-
 namespace vx {
 
 class w_frame : public rt::MdiFrame {
@@ -13,9 +11,9 @@ public:
     w_frame();
 
 private:
-    // The sheets' toolbar word when the last sheet closed: the frame closes
-    // its sheets before its close step, which then still writes it.
-    std::string keptSheetbar_;
+    // A last sheet has closed: the frame closes its sheets before its close
+    // step, which then still writes the sheets' toolbar word.
+    bool lastSheetClosed_ = false;
 };
 
 } // namespace vx

@@ -8,6 +8,7 @@
 #include "runtime/ui/window.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,8 +16,12 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -229,11 +234,109 @@ void Picture::fit() {
 
 namespace {
 
+// What an item's text shows in a width, and whether that is all of it.
+// An item of columns is its first column, then, after a gap, what follows
+// the TABs; without TABs it is the text itself.
+struct ShownItem {
+    QString text;
+    QString whole;
+    bool cut = false;
+};
+
+ShownItem fitItemText(const QString &text, const QFontMetrics &fm, int width) {
+    ShownItem out;
+    const qsizetype tab = text.indexOf('\t');
+    if (tab < 0) {
+        out.whole = text;
+        out.text = fm.horizontalAdvance(text) <= width ? text : fm.elidedText(text, Qt::ElideMiddle, width);
+        out.cut = out.text != text;
+        return out;
+    }
+    qsizetype next = tab;
+    while (next < text.size() && text[next] == '\t') ++next;
+    const QString first = text.left(tab), rest = text.mid(next);
+    const QString gap = rest.isEmpty() ? QString() : QStringLiteral("  ");
+    QString name = first;
+    while (name.endsWith(' ')) name.chop(1);
+    out.whole = name + gap + rest;
+    if (const QString joined = first + gap + rest; fm.horizontalAdvance(joined) <= width) {
+        out.text = joined;
+        return out;
+    }
+    out.cut = true;
+    if (fm.horizontalAdvance(name) > width) {
+        out.text = fm.elidedText(name, Qt::ElideMiddle, width);
+        return out;
+    }
+    const QString lead = name + gap;
+    const QString tail = rest.isEmpty() ? QString() : fm.elidedText(rest, Qt::ElideMiddle, width - fm.horizontalAdvance(lead));
+    out.text = tail.isEmpty() ? name : lead + tail;
+    return out;
+}
+
+// Draws items as fitItemText shows them, while the list has no horizontal
+// scroll bar.
+class ItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    ShownItem shown(const QStyleOptionViewItem &option, const QModelIndex &index) const {
+        QStyleOptionViewItem o(option);
+        initStyleOption(&o, index);
+        // An item is as wide as its text; what shows of it ends with the list.
+        if (auto *view = qobject_cast<const QAbstractItemView *>(o.widget))
+            o.rect.setRight(std::min(o.rect.right(), view->viewport()->width() - 1));
+        const QWidget *w = o.widget;
+        QStyle *style = w ? w->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+        const int width = style->subElementRect(QStyle::SE_ItemViewItemText, &o, w).width() - 2 * margin;
+        return fitItemText(o.text, o.fontMetrics, width);
+    }
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+        auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+        if (!view || view->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+            QStyledItemDelegate::paint(p, option, index);
+            return;
+        }
+        QStyleOptionViewItem o(option);
+        initStyleOption(&o, index);
+        o.text = shown(option, index).text;
+        o.textElideMode = Qt::ElideNone;
+        view->style()->drawControl(QStyle::CE_ItemViewItem, &o, p, view);
+    }
+};
+
 // The right button only asks for the pop-up menu: it neither selects nor
 // makes current the item under the pointer, so a dismissed pop-up leaves
 // the list as it was.
 class ListWidget : public QListWidget {
+public:
+    ListWidget() { setItemDelegate(new ItemDelegate(this)); }
+
+    ShownItem shown(int row) {
+        QListWidgetItem *it = item(row);
+        if (!it) return {};
+        QStyleOptionViewItem o;
+        initViewItemOption(&o);
+        o.rect = visualItemRect(it);
+        return static_cast<ItemDelegate *>(itemDelegate())->shown(o, indexFromItem(it));
+    }
+
 protected:
+    bool viewportEvent(QEvent *e) override {
+        if (e->type() == QEvent::ToolTip && horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) {
+            auto *help = static_cast<QHelpEvent *>(e);
+            QListWidgetItem *it = itemAt(help->pos());
+            ShownItem s = it ? shown(row(it)) : ShownItem{};
+            if (s.cut)
+                QToolTip::showText(help->globalPos(), s.whole, viewport(), visualItemRect(it));
+            else
+                QToolTip::hideText();
+            return true;
+        }
+        return QListWidget::viewportEvent(e);
+    }
     void mousePressEvent(QMouseEvent *e) override {
         if (!rightOnly(e)) QListWidget::mousePressEvent(e);
     }
@@ -282,6 +385,12 @@ ListBox::ListBox(Window *parent, std::string name) : Control(parent, std::move(n
 }
 
 QListWidget *ListBox::list() const { return static_cast<QListWidget *>(widget()); }
+
+std::string ListBox::shownText(int index) const {
+    if (index < 1 || index > list()->count()) return {};
+    if (hScrollBar_) return Text(index);
+    return fromQString(static_cast<ListWidget *>(list())->shown(index - 1).text);
+}
 
 void ListBox::applySelectionMode() {
     QAbstractItemView::SelectionMode mode = QAbstractItemView::SingleSelection;

@@ -205,6 +205,12 @@ public:
     // off at first, as the platform's list boxes have it.
     bool HScrollBar() const { return hScrollBar_; }
     void setHScrollBar(bool on);
+    // What an item shows in the list's width. Without a horizontal scroll
+    // bar an item too wide for the list is elided in the middle, and the
+    // pointer resting on it shows the whole text in a tip. An item of
+    // columns ("name\t\tpath") shows its first column whole when that fits,
+    // then what follows, elided.
+    std::string shownText(int index) const;
 
     QListWidget *list() const;
 

@@ -5,15 +5,21 @@
 #include "runtime/ui/menu.h"
 #include "runtime/ui/system.h"
 #include "runtime/ui/window.h"
+#include "runtime/ui/wmhints.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
+#include <QSpacerItem>
 
 #include <algorithm>
 #include <cstdio>
@@ -171,6 +177,22 @@ void UiScript::beep() {
 
 // ---------------------------------------------------------------------------
 
+void keepTitleWhole(QMessageBox &box) {
+    // The box sizes itself for its text and its buttons when it is shown; a
+    // row that asks for the title's width widens it. Title bars draw their
+    // text in bold, in a font at least as large as the dialog's.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    if (font.pointSizeF() < box.font().pointSizeF()) font.setPointSizeF(box.font().pointSizeF());
+    font.setBold(true);
+    const QFontMetrics fm(font);
+    int need = fm.horizontalAdvance(box.windowTitle()) + 4 * fm.height();
+    if (const QScreen *screen = box.screen()) need = std::min(need, screen->availableGeometry().width() * 9 / 10);
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid) return;
+    grid->addItem(new QSpacerItem(need, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 int MessageBox(std::string_view title, std::string_view text, Icon icon, Buttons buttons, int defaultButton) {
     std::vector<QMessageBox::StandardButton> set;
     switch (buttons) {
@@ -198,6 +220,8 @@ int MessageBox(std::string_view title, std::string_view text, Icon icon, Buttons
     }
     for (auto b : set) box.addButton(b);
     box.setDefaultButton(set[defaultButton - 1]);
+    keepTitleWhole(box);
+    decorateAsDialog(&box);
     SetPointer(Pointer::Arrow);
     box.exec();
     auto clicked = box.standardButton(box.clickedButton());

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+class QMessageBox;
+
 namespace rt {
 
 class Window;
@@ -27,6 +29,11 @@ enum class Buttons { OK, OKCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIg
 // first: OK, Yes, Retry or Abort).
 int MessageBox(std::string_view title, std::string_view text, Icon icon = Icon::Information,
                Buttons buttons = Buttons::OK, int defaultButton = 1);
+
+// Makes a message box at least as wide as its title needs in the window
+// manager's title bar (bold, beside the window's icon and close box), so
+// that a long title over a short text shows whole. Before it is shown.
+void keepTitleWhole(QMessageBox &box);
 
 // The file open and save dialogs. `filter` is the platform's form:
 // "PBL Files (*.PBL),*.PBL" (description, patterns, ...), matched without

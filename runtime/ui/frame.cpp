@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -60,17 +61,19 @@ private:
     std::function<void()> moved_;
 };
 
-// Runs a function whenever the watched widget changes size.
-class ResizeHook : public QObject {
+// Runs a function whenever the watched widget gets an event of one type.
+class EventHook : public QObject {
 public:
-    ResizeHook(QObject *parent, std::function<void()> resized) : QObject(parent), resized_(std::move(resized)) {}
+    EventHook(QObject *parent, QEvent::Type type, std::function<void()> run)
+        : QObject(parent), type_(type), run_(std::move(run)) {}
     bool eventFilter(QObject *, QEvent *e) override {
-        if (e->type() == QEvent::Resize) resized_();
+        if (e->type() == type_) run_();
         return false;
     }
 
 private:
-    std::function<void()> resized_;
+    QEvent::Type type_;
+    std::function<void()> run_;
 };
 
 Qt::ToolBarArea areaOf(ToolbarAlignment a) {
@@ -91,7 +94,7 @@ MdiFrame::MdiFrame(std::string className) : Window(std::move(className), WindowT
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Closing a sheet brings back the one the user came from.
     mdi_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
-    mdi_->viewport()->installEventFilter(new ResizeHook(mdi_, [this] { keepSheetsInside(); }));
+    mdi_->viewport()->installEventFilter(new EventHook(mdi_, QEvent::Resize, [this] { keepSheetsInside(); }));
     main_->setCentralWidget(mdi_);
     // The window's own surface is unused: sheets live in the client area.
     surface()->setParent(main_);
@@ -130,6 +133,18 @@ MdiFrame::MdiFrame(std::string className) : Window(std::move(className), WindowT
     connect(this, &Window::barsChanged, this, &MdiFrame::refreshBars);
     if (Application *a = Application::current())
         connect(a, &Application::toolbarSettingsChanged, this, &MdiFrame::applyToolbarSettings);
+    // A bar that floats while the frame opens shows once the frame's window
+    // is on the screen, where the window manager has placed it.
+    main_->installEventFilter(new EventHook(main_, QEvent::Show, [this] {
+        QWindow *shown = main_->windowHandle();
+        if (!shown || shown->property("vxExposeHook").toBool()) return;
+        shown->setProperty("vxExposeHook", true);
+        shown->installEventFilter(new EventHook(shown, QEvent::Expose, [this] {
+            if (!floatPending_) return;
+            floatPending_ = false;
+            QTimer::singleShot(0, this, [this] { refreshBars(); });
+        }));
+    }));
     setHost(main_);
     main_->resize(1000, 700);
 }
@@ -327,15 +342,20 @@ void MdiFrame::placeBar(QToolBar *bar, const Window *owner) {
             bar->setProperty("vxPlaced", false);
         }
         bar->setOrientation(Qt::Horizontal);
-        // A new floating bar goes over the client area's upper left corner,
-        // once the frame is on the screen and its size is known.
+        // The bar's window waits for its frame's: shown before it, the window
+        // manager has no frame to keep it above and stacks it under the
+        // frame. It shows when the frame is on the screen (hooks made with
+        // the frame).
+        if (!main_->isVisible() || !main_->windowHandle() || !main_->windowHandle()->isExposed()) {
+            bar->hide();
+            floatPending_ = true;
+            return;
+        }
+        // A new floating bar goes over the client area's upper left corner;
+        // afterwards it stays where it is, wherever the user moved it.
         if (!bar->property("vxPlaced").toBool()) {
-            if (main_->isVisible()) {
-                bar->move(mdi_->mapToGlobal(QPoint(16, bar == sheetBar_ ? 80 : 16)));
-                bar->setProperty("vxPlaced", true);
-            } else {
-                QTimer::singleShot(0, this, [this] { refreshBars(); });
-            }
+            bar->move(mdi_->mapToGlobal(QPoint(16, bar == sheetBar_ ? 80 : 16)));
+            bar->setProperty("vxPlaced", true);
         }
         bar->resize(bar->sizeHint());
         bar->show();

@@ -88,6 +88,8 @@ private:
     std::vector<QAction *> windowListActions_;
     bool placing_ = false;
     bool refreshQueued_ = false;
+    // A floating bar waits for the frame to be shown.
+    bool floatPending_ = false;
 };
 
 int openWindow(Window *w, WindowType as, MdiFrame *frame, int position, int arrange);

@@ -10,12 +10,46 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenu>
+#include <QScreen>
 
 #include <algorithm>
 
 namespace rt {
+
+namespace {
+
+// A label without its mnemonic marks ("&&" stands for one "&").
+QString withoutMnemonics(const QString &label) {
+    QString out;
+    for (qsizetype i = 0; i < label.size(); ++i) {
+        if (label[i] == '&' && i + 1 < label.size()) ++i;
+        out += label[i];
+    }
+    return out;
+}
+
+// The label an item shows: at most a third of the screen wide, so that a
+// long one (a recent window's path) neither widens its menu across the
+// screen nor pushes the shortcuts out of view. A longer label is elided in
+// the middle; `tip` then receives the whole label.
+QString fittedLabel(const QString &text, QString &tip) {
+    tip.clear();
+    const qsizetype tab = text.indexOf('\t');
+    const QString label = tab < 0 ? text : text.left(tab);
+    const QFontMetrics fm(QApplication::font("QMenu"));
+    int most = 480;
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        most = std::max(320, screen->availableGeometry().width() / 3);
+    if (fm.horizontalAdvance(withoutMnemonics(label)) <= most) return text;
+    tip = withoutMnemonics(label);
+    return fm.elidedText(label, Qt::ElideMiddle, most, Qt::TextShowMnemonic) + (tab < 0 ? QString() : text.mid(tab));
+}
+
+} // namespace
 
 MenuItem::MenuItem(std::string name, std::string text) : PowerObject(std::move(name)), text_(std::move(text)) {
     leaf_ = new QAction(this);
@@ -49,6 +83,8 @@ MenuItem *MenuItem::add(std::string name, std::string text) {
     items_.push_back(std::move(item));
     if (becameMenu) {
         qmenu_ = std::make_unique<QMenu>();
+        // Only items whose label is shown elided have a tip.
+        qmenu_->setToolTipsVisible(true);
         applyState();
         if (parent_) parent_->rebuildQtMenu();
     }
@@ -81,8 +117,14 @@ QAction *MenuItem::qtAction() { return qmenu_ ? qmenu_->menuAction() : leaf_; }
 void MenuItem::applyState() {
     QAction *a = qtAction();
     QString text = isSeparator() ? QString() : toQString(text_);
-    a->setText(text);
-    if (qmenu_) qmenu_->setTitle(text);
+    if (qmenu_) {
+        a->setText(text);
+        qmenu_->setTitle(text);
+    } else {
+        QString tip;
+        a->setText(fittedLabel(text, tip));
+        a->setToolTip(tip);
+    }
     a->setSeparator(isSeparator());
     a->setVisible(visible_);
     a->setEnabled(enabled_);

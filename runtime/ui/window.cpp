@@ -9,6 +9,7 @@
 #include "runtime/ui/menu.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/units.h"
+#include "runtime/ui/wmhints.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -60,7 +61,8 @@ private:
 
 class TopLevel : public QWidget {
 public:
-    explicit TopLevel(Window *w) : QWidget(nullptr, Qt::Window), w_(w) {}
+    explicit TopLevel(Window *w, QWidget *parent = nullptr, Qt::WindowFlags type = Qt::Window)
+        : QWidget(parent, type), w_(w) {}
 
 protected:
     void closeEvent(QCloseEvent *e) override { closeFromQt(e, w_); }
@@ -238,6 +240,10 @@ void Window::buildHost(WindowType as, MdiFrame *frame) {
             d->setModal(true);
             d->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
             host = d;
+        } else if (as == WindowType::Popup) {
+            // A pop-up window belongs to the window it opens over, as a
+            // dialog does: it stays above it, with a dialog's title bar.
+            host = new TopLevel(this, dialogParent(), Qt::Dialog);
         } else {
             host = new TopLevel(this);
         }
@@ -297,6 +303,7 @@ int openWindow(Window *w, WindowType as, MdiFrame *frame, int position, int arra
         w->host_->setWindowState(w->state_ == WindowState::Maximized   ? Qt::WindowMaximized
                                  : w->state_ == WindowState::Minimized ? Qt::WindowMinimized
                                                                        : Qt::WindowNoState);
+        if (as == WindowType::Popup) decorateAsDialog(w->host_);
         w->host_->show();
         return 1;
     }
@@ -307,6 +314,7 @@ int openWindow(Window *w, WindowType as, MdiFrame *frame, int position, int arra
         if (guard && guard->isOpen()) Close(guard);
         return 1;
     }
+    decorateAsDialog(w->host_);
     w->host_->show();
     QEventLoop loop;
     w->modalLoop_ = &loop;

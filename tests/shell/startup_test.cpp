@@ -5,6 +5,7 @@
 #include "runtime/profile/profile.h"
 #include "runtime/text/datetime.h"
 #include "runtime/text/format.h"
+#include "shell/w_system_options.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/child.h"
 
@@ -431,6 +432,33 @@ TEST(Shutdown, ASheetBarMovedByDraggingComesBackAtTheNextStart) {
         EXPECT_EQ(run.frame()->GetActiveSheet()->toolbarAlignment(), rt::ToolbarAlignment::AlignAtLeft) << c.why;
         EXPECT_EQ(run.frame()->mainWindow()->toolBarArea(run.frame()->sheetBar()), Qt::LeftToolBarArea) << c.why;
     }
+}
+
+TEST(Shutdown, AChoiceMadeAfterTheLastSheetClosedIsWhatTheNextStartGets) {
+    Program run;
+    run.dir.write("pb.ini", "[Application]\r\n");
+    run.start();
+    run.app().inv_lastwindow.of_openwithparm("w_library", "a", "a");
+    dragSheetBar(run.frame(), Qt::LeftToolBarArea);
+    rt::Close(run.frame()->GetActiveSheet());
+    ASSERT_EQ(run.frame()->GetActiveSheet(), nullptr);
+    // With no sheet open, System Options sets the sheet bar's place.
+    bool saved = false;
+    run.script.onOpen("w_system_options", [&](rt::Window &w) {
+        auto &options = dynamic_cast<vx::w_system_options &>(w);
+        options.sle_pb_ini->setText("pb.ini");
+        options.ddlb_sheet->SelectItem("Bottom", 0);
+        options.cb_save->click();
+        saved = !rt::IsValid(&w);
+    });
+    rt::Open("w_system_options");
+    ASSERT_TRUE(saved);
+    run.stop();
+    EXPECT_EQ(rt::ProfileString(run.dir.file("vx.ini"), "toolbar", "sheetbar", ""), "bottom")
+        << "the user's latest choice, not the word of the last sheet's close";
+    run.start();
+    run.app().inv_lastwindow.of_openwithparm("w_library", "b", "b");
+    EXPECT_EQ(run.frame()->GetActiveSheet()->toolbarAlignment(), rt::ToolbarAlignment::AlignAtBottom);
 }
 
 TEST(Shutdown, WithoutASheetInTheRunTheStoredSheetBarStays) {

@@ -229,6 +229,21 @@ std::string objectText(DataWindow &dw, const ObjectStyle &s, long row) {
     return dw.displayText(*s.object, row);
 }
 
+// A line that fits its box stands as it is; a wider one loses its middle
+// when it is text, while a number or a date, whose middle matters, keeps
+// its start and is cut at the box. Text that wraps or grows with its
+// content is left to the box.
+ScreenLine fitLine(DataWindow &dw, const ObjectStyle &s, long row, const QFont &font, const QString &text) {
+    ScreenLine line{text, text, false};
+    if (s.wrap || s.autosize || text.contains(QLatin1Char('\n'))) return line;
+    const QFontMetricsF fm(font);
+    if (fm.horizontalAdvance(text) <= s.box.width()) return line;
+    line.cut = true;
+    if (s.kind == ObjectStyle::Kind::Text || dw.objectValue(*s.object, row).isString())
+        line.shown = fm.elidedText(text, Qt::ElideMiddle, s.box.width());
+    return line;
+}
+
 double textHeight(const QFont &font, double width, int alignment, const QString &text) {
     QFontMetricsF fm(font);
     if (text.isEmpty()) return fm.height();
@@ -507,6 +522,7 @@ void drawBand(QPainter &p, DataWindow &dw, const ReportStyle &style, const BandS
                 drawCheckBox(p, box, r.font, textColor, vrow > 0 && text == s.checkOn, displayString(s.checkText));
             } else {
                 QString text = displayString(objectText(dw, s, vrow));
+                if (context.elide) text = fitLine(dw, s, vrow, r.font, text).shown;
                 if (!text.isEmpty()) {
                     p.setFont(r.font);
                     p.setPen(textColor);
@@ -604,6 +620,13 @@ void drawBand(QPainter &p, DataWindow &dw, const ReportStyle &style, const BandS
         double y = origin.y() + height - kPixel / 2;
         p.drawLine(QPointF(origin.x() + style.gridColumns.front(), y), QPointF(origin.x() + style.gridColumns.back(), y));
     }
+}
+
+ScreenLine screenLine(DataWindow &dw, const ReportStyle &style, const ObjectStyle &object, long row) {
+    if (!object.object || !isTextual(object.kind) || object.checkbox) return {};
+    const Resolved r = resolve(dw, object, row, style.units);
+    if (!r.visible) return {};
+    return fitLine(dw, object, row, r.font, displayString(objectText(dw, object, row)));
 }
 
 } // namespace rt::paint

@@ -89,6 +89,7 @@ struct ReportStyle {
 
 struct DrawContext {
     bool print = true;      // false on screen: grid lines as grid.lines says for the screen
+    bool elide = false;     // screen rows: a line too wide for its box is elided in the middle
     bool selected = false;  // a selected row: drawn highlighted
     long firstRowOnPage = 0, lastRowOnPage = 0;  // for columns in page headers and footers
     int depth = 0;          // nested reports drawn inside a band
@@ -99,6 +100,17 @@ double measureBand(DataWindow &dw, const ReportStyle &style, const BandStyle &ba
 // Draws one band instance with its top-left at `origin`.
 void drawBand(QPainter &p, DataWindow &dw, const ReportStyle &style, const BandStyle &band, long row,
               QPointF origin, double height, const DrawContext &context);
+
+// A text, column or computed field's single line as a screen row shows it
+// for a row. A line wider than the object's box is cut: text is elided in
+// the middle, so that its start and its end show; a number or a date keeps
+// its start. `whole` is the full text.
+struct ScreenLine {
+    QString shown;
+    QString whole;
+    bool cut = false;
+};
+ScreenLine screenLine(DataWindow &dw, const ReportStyle &style, const ObjectStyle &object, long row);
 
 // The family a layout's face name draws with.
 QString fontFamily(std::string_view face);

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -222,6 +223,7 @@ void DataWindowView::paintRows(QPainter &p) {
     p.setRenderHint(QPainter::TextAntialiasing);
     paint::DrawContext context;
     context.print = false;
+    context.elide = true;
     context.firstRowOnPage = 1;
     context.lastRowOnPage = dw_.RowCount();
 
@@ -340,9 +342,14 @@ DataWindowView::Hit DataWindowView::hitTest(QPoint pos) {
     Hit hit;
     if (!dw_.object()) return hit;
     const double s = scale();
+    const paint::ReportStyle *layout = nullptr;
     auto objectAt = [&](const paint::BandStyle &band, QPointF dots) {
         for (auto it = band.objects.rbegin(); it != band.objects.rend(); ++it)
-            if (it->object && it->box.contains(dots)) return it->object->name;
+            if (it->object && it->box.contains(dots)) {
+                hit.style = &*it;
+                hit.layout = layout;
+                return it->object->name;
+            }
         return std::string();
     };
     auto fromStrip = [&](const paint::ReportLayout &r, const paint::BandStrip &st, QPointF local) {
@@ -351,6 +358,7 @@ DataWindowView::Hit DataWindowView::hitTest(QPoint pos) {
         hit.band = st.band->name;
         if (part.dw == &dw_) {
             if (st.kind == paint::BandStrip::Kind::Detail) hit.row = st.row;
+            layout = &part.style;
             hit.object = objectAt(*st.band, local - QPointF(part.x, 0));
         }
     };
@@ -387,6 +395,7 @@ DataWindowView::Hit DataWindowView::hitTest(QPoint pos) {
         return hit;
     }
     paint::ReportLayout &r = rows();
+    layout = &r.topStyle();
     const double headerPx = r.headerHeight() * s;
     const double footerTop = viewport()->height() - r.footerHeight() * s;
     const double x = (pos.x() + horizontalScrollBar()->value()) / s;
@@ -409,6 +418,19 @@ DataWindowView::Hit DataWindowView::hitTest(QPoint pos) {
     const auto &st = r.strips()[i];
     if (y < tops[i] + st.height) fromStrip(r, st, QPointF(x, y - tops[i]));
     return hit;
+}
+
+bool DataWindowView::viewportEvent(QEvent *event) {
+    if (event->type() != QEvent::ToolTip || preview_) return QAbstractScrollArea::viewportEvent(event);
+    auto *help = static_cast<QHelpEvent *>(event);
+    const Hit hit = hitTest(help->pos());
+    paint::ScreenLine line;
+    if (hit.style && hit.layout) line = paint::screenLine(dw_, *hit.layout, *hit.style, hit.row);
+    if (line.cut)
+        QToolTip::showText(help->globalPos(), line.whole, viewport());
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void DataWindowView::mousePressEvent(QMouseEvent *event) {

@@ -11,7 +11,8 @@
 //
 // Normal mode: the header band stays at the top and the footer at the
 // bottom, the rows scroll between them; selected rows show highlighted;
-// a click makes its row current. Preview mode: the pages lie one under the
+// a click makes its row current; a line too wide for its box shows elided
+// in the middle, and the pointer resting on it shows the whole text. Preview mode: the pages lie one under the
 // other; paging moves the page in hand to the top. Pages and rows are laid
 // out once per change of the model and drawn only when shown.
 #include <QAbstractScrollArea>
@@ -26,6 +27,8 @@ class DataWindow;
 namespace paint {
 class ReportPainter;
 class ReportLayout;
+struct ObjectStyle;
+struct ReportStyle;
 } // namespace paint
 
 class DataWindowView : public QAbstractScrollArea {
@@ -57,6 +60,9 @@ public:
         long row = 0;
         std::string object;
         std::string band;
+        // How the object is drawn, and in which layout's style.
+        const paint::ObjectStyle *style = nullptr;
+        const paint::ReportStyle *layout = nullptr;
     };
     Hit hitTest(QPoint viewportPos);
 
@@ -71,6 +77,8 @@ signals:
     void rightButtonDown(long row, const QString &object);
 
 protected:
+    // In normal mode a line shown elided has its whole text in a tip.
+    bool viewportEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -2,6 +2,7 @@
 #include "runtime/ui/controls.h"
 #include "tests/runtime/ui/ui_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +102,55 @@ TEST(ListBox, TheHorizontalScrollBarReachesTheWidestItem) {
     QScrollBar *bar = lb.list()->horizontalScrollBar();
     EXPECT_GT(bar->maximum(), 0) << "the long item can be scrolled into view";
     EXPECT_GE(bar->maximum() + lb.list()->viewport()->width(), lb.list()->visualItemRect(lb.list()->item(1)).width());
+    w.surface()->hide();
+}
+
+// Closes a shown tip at once (QToolTip::hideText lets it linger a moment).
+void closeTip() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel")) w->close();
+}
+
+// The tip a person sees when resting the pointer on an item.
+std::string tipOver(rt::ListBox &lb, int index) {
+    closeTip();
+    QWidget *viewport = lb.list()->viewport();
+    QPoint at(10, lb.list()->visualItemRect(lb.list()->item(index - 1)).center().y());
+    QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QCoreApplication::sendEvent(viewport, &help);
+    std::string shown = QToolTip::isVisible() ? QToolTip::text().toStdString() : "";
+    closeTip();
+    return shown;
+}
+
+TEST(ListBox, AnItemTooWideForTheListIsElidedInTheMiddleWithItsWholeTextInATip) {
+    // The Libraries lists: a directory's library names, and an application's
+    // items of a name filled to 18 characters, two TABs and the path.
+    rt::Window w("w_host");
+    rt::ListBox lb(&w, "lb_pbl");
+    lb.setFont("Arial", 8);
+    lb.Resize(471, 493);
+    const std::string app = "PFCAPSRV.PBL      \t\tc:\\pb5\\pfc\\libraries\\PFCAPSRV.PBL";
+    for (const std::string &t : {std::string("MAIN.PBL"), std::string("PFEAPSRVCATALOGUE_OF_SERVICES.PBL"), app})
+        lb.AddItem(t);
+    w.surface()->show();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(lb.shownText(1), "MAIN.PBL");
+    EXPECT_EQ(tipOver(lb, 1), "") << "a text shown whole needs no tip";
+
+    const std::string cut = lb.shownText(2);
+    EXPECT_LT(cut.size(), std::string("PFEAPSRVCATALOGUE_OF_SERVICES.PBL").size());
+    EXPECT_TRUE(cut.starts_with("PFEAP")) << cut;
+    EXPECT_TRUE(cut.ends_with(".PBL")) << cut << ": elided in the middle, the extension stays";
+    EXPECT_EQ(tipOver(lb, 2), "PFEAPSRVCATALOGUE_OF_SERVICES.PBL");
+
+    EXPECT_TRUE(lb.shownText(3).starts_with("PFCAPSRV.PBL")) << lb.shownText(3) << ": the library's name shows whole";
+    EXPECT_EQ(tipOver(lb, 3), "PFCAPSRV.PBL  c:\\pb5\\pfc\\libraries\\PFCAPSRV.PBL");
+    EXPECT_EQ(lb.Text(3), app) << "the item's text is unchanged";
+
+    lb.setHScrollBar(true);
+    EXPECT_EQ(lb.shownText(2), "PFEAPSRVCATALOGUE_OF_SERVICES.PBL") << "a list that scrolls shows its items whole";
     w.surface()->hide();
 }
 

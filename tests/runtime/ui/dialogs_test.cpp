@@ -5,7 +5,9 @@
 #include "runtime/ui/odbcprompt.h"
 #include "tests/runtime/ui/ui_fixture.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,26 @@ TEST(Dialogs, MessageBoxesTakeQueuedAnswersThenTheirDefault) {
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(boxes[0].text, "first?");
     EXPECT_EQ(boxes[1].answer, 3);
+}
+
+TEST(Dialogs, AMessageBoxIsWideEnoughForItsTitle) {
+    // As the application sheet warns: a long title over a short text, which
+    // the title bar showed as "Warning: s... not found.".
+    QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+    bold.setBold(true);
+    for (const char *title : {"Warning: some libraries not found.", "Print outline report report for selected entries"}) {
+        QMessageBox box;
+        box.setWindowTitle(title);
+        box.setText("c:\\x.pbl");
+        box.addButton(QMessageBox::Ok);
+        rt::keepTitleWhole(box);
+        box.show();
+        QCoreApplication::processEvents();
+        const QFontMetrics fm(bold);
+        EXPECT_GE(box.width(), fm.horizontalAdvance(title) + 3 * fm.height())
+            << title << ": room for the title beside the icon and the close box";
+        box.hide();
+    }
 }
 
 TEST(Dialogs, FileDialogsAnswerPathAndFileName) {

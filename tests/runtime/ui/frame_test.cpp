@@ -7,14 +7,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -241,12 +245,109 @@ TEST_F(Frame, SheetsStayInsideTheClientAreaWhenItShrinks) {
 
 TEST_F(Frame, ADialogOpenedFromAFloatingBarBelongsToTheFrame) {
     frame->setToolbarAlignment(rt::ToolbarAlignment::Floating);
+    settle(); // the bar shows once the frame is on the screen
     QToolBar *bar = frame->frameBar();
     ASSERT_TRUE(bar->isFloating());
     bar->activateWindow();
     QCoreApplication::processEvents();
     ASSERT_EQ(QApplication::activeWindow(), bar);
     EXPECT_EQ(rt::dialogParent(), frame->mainWindow()) << "centred on the frame, not on the bar";
+}
+
+// Records whether the frame was on the screen each time the bar was shown.
+class ShowSpy : public QObject {
+public:
+    ShowSpy(QWidget *watched, QWidget *frame) : QObject(watched), frame_(frame) { watched->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::Show) shownWithFrame.push_back(frame_->isVisible());
+        return false;
+    }
+    std::vector<bool> shownWithFrame;
+
+private:
+    QWidget *frame_;
+};
+
+TEST(FloatingBar, ABarThatFloatsFromTheStartBelongsToItsFrameOnTheScreen) {
+    // As at start-up with "framebar=float": the frame floats its bar while it
+    // opens, before it is on the screen. A bar window shown before its frame
+    // has no frame to stay above, and the window manager stacks it under.
+    Registered reg;
+    rt::UiScript script;
+    std::vector<bool> *shown = nullptr;
+    rt::registerWindowClass("w_floatingframe", [&] {
+        auto f = std::make_unique<TestFrame>();
+        auto *spy = new ShowSpy(f->frameBar(), f->mainWindow());
+        shown = &spy->shownWithFrame;
+        f->on("open", [p = f.get()] { p->setToolbarAlignment(rt::ToolbarAlignment::Floating); });
+        return std::unique_ptr<rt::Window>(std::move(f));
+    });
+    rt::Window *w = nullptr;
+    ASSERT_EQ(rt::Open(w, "w_floatingframe"), 1);
+    auto *frame = static_cast<TestFrame *>(w);
+    settle();
+    QToolBar *bar = frame->frameBar();
+    ASSERT_TRUE(bar->isFloating());
+    EXPECT_TRUE(bar->isVisible());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(*shown, std::vector<bool>{true}) << "shown once, and only after its frame";
+    ASSERT_NE(bar->windowHandle(), nullptr);
+    EXPECT_EQ(bar->windowHandle()->transientParent(), frame->mainWindow()->windowHandle());
+    EXPECT_TRUE(frame->mainWindow()->frameGeometry().contains(bar->geometry().topLeft()))
+        << "over the frame's client area";
+
+    // Opening sheets leaves the bar where it is, also once the user moved it.
+    const QPoint moved = bar->pos() + QPoint(40, 30);
+    bar->move(moved);
+    for (const char *p : {"a", "b"}) {
+        openSheet(frame, p);
+        settle();
+        EXPECT_EQ(bar->pos(), moved) << p;
+        EXPECT_TRUE(bar->isVisible()) << p;
+    }
+    EXPECT_EQ(shown->size(), 1u) << "not hidden and shown again";
+    rt::Close(frame);
+}
+
+class PopupWindow : public rt::Window {
+public:
+    PopupWindow() : rt::Window("w_testpopup", rt::WindowType::Popup) {}
+};
+
+class AskWindow : public rt::Window {
+public:
+    AskWindow() : rt::Window("w_testask", rt::WindowType::Response) {}
+};
+
+// The title bar buttons a window asks its window manager for.
+bool offersMinimizeOrMaximize(const QWidget *host) {
+    return host->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+}
+
+TEST_F(Frame, ResponseAndPopUpWindowsAreDialogsOfTheWindowTheyOpenOver) {
+    rt::registerWindowClass("w_testpopup", [] { return std::unique_ptr<rt::Window>(new PopupWindow); });
+    rt::registerWindowClass("w_testask", [] { return std::unique_ptr<rt::Window>(new AskWindow); });
+    frame->mainWindow()->activateWindow();
+    settle();
+
+    rt::Window *popup = nullptr;
+    ASSERT_EQ(rt::Open(popup, "w_testpopup"), 1);
+    ASSERT_TRUE(rt::IsValid(popup));
+    QWidget *host = popup->host();
+    EXPECT_EQ(host->windowType(), Qt::Dialog);
+    EXPECT_EQ(host->parentWidget(), frame->mainWindow()) << "it stays above the frame";
+    EXPECT_FALSE(offersMinimizeOrMaximize(host));
+
+    bool asked = false;
+    script.onOpen("w_testask", [&](rt::Window &w) {
+        asked = true;
+        EXPECT_EQ(w.host()->windowType(), Qt::Dialog);
+        EXPECT_FALSE(offersMinimizeOrMaximize(w.host()));
+    });
+    rt::Window *ask = nullptr;
+    ASSERT_EQ(rt::Open(ask, "w_testask"), 1);
+    EXPECT_TRUE(asked);
+    rt::Close(popup);
 }
 
 TEST_F(Frame, ButtonsShowTheirLabelsAsTheMenuGivesThem) {
@@ -260,6 +361,29 @@ TEST_F(Frame, ButtonsShowTheirLabelsAsTheMenuGivesThem) {
         ASSERT_NE(button, nullptr) << label;
         EXPECT_EQ(static_cast<QToolButton *>(button)->text().toStdString(), label) << "Qt drops the dots of a label";
     }
+}
+
+TEST_F(Frame, ALongItemIsElidedInTheMiddleAndKeepsItsMenuNarrow) {
+    rt::MenuItem *file = frame->MenuID()->item("mm_file");
+    std::string path = "c:\\projects";
+    while (path.size() < 400) path += "\\a_directory_of_libraries";
+    path += "\\SALES.PBL";
+    rt::MenuItem *recent = file->add("mm_last1", "&1. " + path);
+    rt::MenuItem *keyed = file->add("mm_keyed", "&Keyed " + path.substr(0, 300) + "\tCtrl+K");
+    QMenu *menu = file->qtMenu();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LT(menu->sizeHint().width(), screen.width() * 2 / 3) << "the menu keeps its shortcuts in view";
+
+    QString shown = recent->qtAction()->text();
+    EXPECT_TRUE(shown.startsWith("&1. c:\\projects")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("\\SALES.PBL")) << "elided in the middle";
+    EXPECT_EQ(recent->qtAction()->toolTip().toStdString(), "1. " + path) << "the whole text in its tip";
+    EXPECT_EQ(recent->Text(), "&1. " + path) << "the item's text stays whole";
+    EXPECT_TRUE(menu->toolTipsVisible());
+    EXPECT_TRUE(keyed->qtAction()->text().endsWith("\tCtrl+K")) << "the shortcut is not cut";
+
+    rt::MenuItem *open = frame->MenuID()->item("mm_open");
+    EXPECT_EQ(open->qtAction()->text(), "&Open\tF2") << "a label that fits is shown as it is";
 }
 
 TEST_F(Frame, ClosingTheFrameClosesItsSheetsFirst) {

@@ -3,6 +3,7 @@
 // the properties switch.
 #include "runtime/report/view/control.h"
 #include "runtime/report/view/view.h"
+#include "runtime/report/paint/style.h"
 #include "tests/runtime/report/paint/paint_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QToolTip>
 
 namespace {
 
@@ -75,6 +77,59 @@ TEST(Control, RowsReportTheClickedRowAndObject) {
     QColor selected = shot.pixelColor(120, 18 + 8), plain = shot.pixelColor(120, 18 + 16 + 8);
     EXPECT_EQ(selected, QColor(0, 0, 128));
     EXPECT_EQ(plain, QColor(Qt::white));
+}
+
+// Closes a shown tip at once (QToolTip::hideText lets it linger a moment).
+void closeTip() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel")) w->close();
+}
+
+// The tip a person sees when resting the pointer on a point of the rows.
+std::string tipAt(rt::DataWindowView *view, QPoint at) {
+    closeTip();
+    QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(view->viewport(), &help);
+    std::string shown = QToolTip::isVisible() ? QToolTip::text().toStdString() : "";
+    closeTip();
+    return shown;
+}
+
+TEST(Control, ALineTooWideForItsColumnIsElidedInTheMiddleWithTheWholeTextInATip) {
+    // As an entry list shows an entry name of forty characters.
+    paintfx::Layouts layouts{{{"d_grid", paintfx::kGrid}}};
+    rt::DataWindowControl dw(nullptr, "dw_list");
+    ASSERT_EQ(dw.DataObject("d_grid"), 1);
+    const std::string longName = "w_customer_maintenance_and_order_entry_x";
+    dw.ImportString("w_main\t1\n" + longName + "\t123456789012345\n");
+    rt::DataWindowView *view = dw.view();
+    view->resize(600, 300);
+    view->show();
+    settle();
+    const int firstY = 18 + 8, secondY = 18 + 16 + 8;
+    const rt::DataWindowView::Hit hit = view->hitTest(QPoint(20, secondY));
+    ASSERT_EQ(hit.object, "entry");
+    ASSERT_NE(hit.style, nullptr);
+    ASSERT_NE(hit.layout, nullptr);
+
+    const rt::paint::ScreenLine line = rt::paint::screenLine(dw, *hit.layout, *hit.style, 2);
+    EXPECT_TRUE(line.cut);
+    EXPECT_TRUE(line.shown.startsWith("w_customer")) << line.shown.toStdString();
+    EXPECT_TRUE(line.shown.endsWith("entry_x")) << line.shown.toStdString() << ": its end shows too";
+    EXPECT_LE(QFontMetricsF(hit.style->font).horizontalAdvance(line.shown), hit.style->box.width());
+    EXPECT_EQ(tipAt(view, QPoint(20, secondY)), longName);
+
+    // A number's middle matters: it keeps its start, cut at its box.
+    const rt::DataWindowView::Hit size = view->hitTest(QPoint(200, secondY));
+    ASSERT_EQ(size.object, "size");
+    const rt::paint::ScreenLine number = rt::paint::screenLine(dw, *size.layout, *size.style, 2);
+    EXPECT_TRUE(number.cut);
+    EXPECT_EQ(number.shown.toStdString(), "123,456,789,012,345");
+    EXPECT_EQ(tipAt(view, QPoint(200, secondY)), "123,456,789,012,345");
+
+    EXPECT_FALSE(rt::paint::screenLine(dw, *hit.layout, *hit.style, 1).cut);
+    EXPECT_EQ(tipAt(view, QPoint(20, firstY)), "") << "a name shown whole needs no tip";
+    EXPECT_EQ(tipAt(view, QPoint(590, secondY)), "") << "nor does a point beside the columns";
 }
 
 TEST(Control, PreviewZoomAndRulersFollowTheProperties) {
