@@ -94,6 +94,7 @@ TEST(EntryListSelection, EventsOnAnEmptyListChangeNothing) {
     vx::w_outline *sheet = run.open("w_library", "c:\\none.pbl");
     for (const char *e : {"ue_dw_click", "ue_dw_selectall", "ue_dw_unselectall", "ue_outline", "ue_details"})
         sheet->TriggerEvent(e);
+    settle();
     EXPECT_EQ(sheet->wf_printreport("details report"), -1);
     EXPECT_TRUE(run.previews.empty());
     EXPECT_TRUE(run.script.records().empty());
@@ -151,6 +152,7 @@ TEST(EntryListSheet, BoundUserReportsNameTheirMenuItems) {
 
     // Choosing it runs the report its key names.
     udf2->click();
+    settle();
     ASSERT_EQ(run.previews.size(), 1u);
     EXPECT_EQ(run.report(0).Describe("report_name.text"), "Scripts Only of c:\\libs\\main.pbl(w_01)");
 }
@@ -166,6 +168,7 @@ TEST(EntryListSheet, DoubleClickRunsTheDefaultReportOnTheClickedRow) {
     press(sheet->dw_list, 4);
     press(sheet->dw_list, 4, Qt::LeftButton, true);
     EXPECT_TRUE(selected(dw).empty()) << "every row deselected";
+    settle();
     ASSERT_EQ(run.previews.size(), 1u) << "a preview, never a multi-entry run";
     EXPECT_EQ(run.previews[0]->Title(), "Outline of Entry w_04");
     EXPECT_EQ(run.report(0).Describe("report_name.text"),
@@ -183,6 +186,7 @@ TEST(EntryListSheet, RightButtonMakesTheRowCurrentAndPopsUpTheLibraryMenu) {
     ASSERT_EQ(popups.size(), 1u);
     EXPECT_EQ(popups[0].title, "ms_library");
     EXPECT_EQ(sheet->dw_list->GetRow(), 3);
+    settle();
     ASSERT_EQ(run.previews.size(), 1u) << "the report of the row just made current";
     EXPECT_EQ(run.previews[0]->Title(), "Outline of Entry w_03");
 
