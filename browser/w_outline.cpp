@@ -358,7 +358,7 @@ int w_outline::multiRun(std::string_view as_opt) {
         if (!isOpen() || (app && app->ib_cancel)) break;
         progress("Printing " + names);
         if (dw_tmp->Print(false) != 1) {
-            failure = entry.pbl_file + " (" + entry.entry_name + ") was not printed: " + rt::lastPrintError() + ".";
+            failure = rt::printFailure(entry.pbl_file + " (" + entry.entry_name + ")");
             break;
         }
     }
