@@ -241,6 +241,38 @@ TEST(EntryListSheet, SortKeptAcrossRetrievalsSaveAsWritesEveryRow) {
     EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 4) << "the headings and three rows";
 }
 
+// Save As: the file type chosen gives the form, and the extension of a
+// name typed without one; left as offered, a typed extension names the type.
+TEST(EntryListSheet, SaveAsWritesTheChosenFileType) {
+    struct Case {
+        const char *typed;
+        int type;  // 0: the type the dialog offers first
+        const char *written;
+        const char *firstLine;
+    };
+    const Case cases[] = {
+        {"list", 0, "list.txt", "entries\tupdated\tdescription\ttype\tlibrary\tfullname"},
+        {"list", 1, "list.txt", "entries\tupdated\tdescription\ttype\tlibrary\tfullname"},
+        {"list", 2, "list.csv", "entries,updated,description,type,library,fullname"},
+        {"rows.txt", 2, "rows.txt", "entries,updated,description,type,library,fullname"},
+        {"list.csv", 0, "list.csv", "entries,updated,description,type,library,fullname"},
+        {"list.htm", 0, "list.htm", "<table>"},
+        {"list", 3, "list.htm", "<table>"},
+    };
+    for (const Case &c : cases) {
+        Program run;
+        writeLibrary(run.dir, "libs/main.pbl", {{"w_a.srw", "w", "zeta"}, {"w_b.srw", "w", "alpha"}});
+        run.start();
+        vx::w_outline *sheet = run.open("w_library", "c:\\libs\\main.pbl");
+        run.script.chooseFile(run.dir.file(c.typed), c.type);
+        sheet->MenuID()->item("ms_saveas")->click();
+        ASSERT_TRUE(std::filesystem::exists(run.dir.path() / c.written)) << c.typed << " " << c.type;
+        const std::string saved = run.dir.read(c.written);
+        EXPECT_EQ(saved.substr(0, saved.find_first_of("\r\n")), c.firstLine) << c.typed << " " << c.type;
+        EXPECT_NE(saved.find("w_b"), std::string::npos) << c.typed << " " << c.type;
+    }
+}
+
 TEST(EntryListSheet, PrintingTheListSharesItsRowsWithAPreview) {
     Program run;
     windows(run.dir, 3);

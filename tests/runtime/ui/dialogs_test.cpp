@@ -46,6 +46,38 @@ TEST(Dialogs, FileDialogsAnswerPathAndFileName) {
     EXPECT_FALSE(saves[1].asksOverwrite);
 }
 
+// A save dialog with several file types: the type chosen comes back and
+// gives a bare name its extension, in the case the caller writes its own;
+// while the type is left as offered, a typed extension names the type.
+TEST(Dialogs, TheSaveDialogsFileTypeGivesTheExtension) {
+    struct Case {
+        std::string typed, extension;
+        int chosen;  // 0: left as offered
+        int type;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"notes", "txt", 0, 1, "/tmp/x/notes.txt"},
+        {"notes", "txt", 2, 2, "/tmp/x/notes.csv"},
+        {"notes", "TXT", 2, 2, "/tmp/x/notes.CSV"},
+        {"notes", "txt", 3, 3, "/tmp/x/notes.txt"},  // no fixed extension: the default
+        {"notes.Csv", "txt", 0, 2, "/tmp/x/notes.Csv"},
+        {"notes.Csv", "txt", 1, 2, "/tmp/x/notes.Csv"},
+        {"notes.txt", "txt", 2, 2, "/tmp/x/notes.txt"},
+    };
+    for (const Case &c : cases) {
+        rt::UiScript script;
+        script.chooseFile("/tmp/x/" + c.typed, c.chosen);
+        std::string path, file;
+        int type = 1;
+        EXPECT_EQ(rt::GetFileSaveName("Save", path, file, type, c.extension,
+                                      "Text (*.TXT),*.TXT,CSV (*.CSV),*.CSV,Any (*.*),*.*"),
+                  1);
+        EXPECT_EQ(type, c.type) << c.typed << " " << c.chosen;
+        EXPECT_EQ(path, c.path) << c.typed << " " << c.chosen;
+    }
+}
+
 TEST(Dialogs, TheDataSourceChoosersLabelsLeadToTheirFields) {
     Registered reg;
     rt::UiScript script;
