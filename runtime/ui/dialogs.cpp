@@ -11,8 +11,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPrinterInfo>
 
 #include <algorithm>
@@ -61,6 +59,10 @@ UiScript &UiScript::choose(std::string itemName) {
 }
 UiScript &UiScript::printSetupAnswer(int rc) {
     printSetups_.push_back(rc);
+    return *this;
+}
+UiScript &UiScript::installPrinters(std::vector<std::string> names) {
+    printers_ = std::move(names);
     return *this;
 }
 void UiScript::setKeyDown(int code, bool down) {
@@ -143,17 +145,26 @@ bool UiScript::popupAnswer(MenuItem *item, std::string &choice) {
 
 bool UiScript::printSetupResult(int &rc) {
     if (auto *s = g_script) {
-        rc = 1;
-        if (!s->printSetups_.empty()) {
-            rc = s->printSetups_.front();
-            s->printSetups_.erase(s->printSetups_.begin());
-        }
+        if (s->printSetups_.empty()) return false;
+        rc = s->printSetups_.front();
+        s->printSetups_.erase(s->printSetups_.begin());
         s->records_.push_back({"printsetup", "", "", rc});
         return true;
     }
     if (interactive()) return false;
     rc = -1;
     return true;
+}
+
+std::vector<std::string> UiScript::installedPrinters() {
+    if (auto *s = g_script) return s->printers_;
+    std::vector<std::string> names;
+    for (const QString &name : QPrinterInfo::availablePrinterNames()) names.push_back(fromQString(name));
+    return names;
+}
+
+void UiScript::printSetupDone(const std::string &printer, int rc) {
+    if (auto *s = g_script) s->records_.push_back({"printsetup", "Printer Setup", printer, rc});
 }
 
 bool UiScript::helpCall(std::string_view file, std::string_view keyword) {
@@ -329,19 +340,6 @@ int GetFileSaveName(std::string_view title, std::string &path, std::string &file
 int GetFileSaveName(std::string_view title, std::string &path, std::string &file, int &type,
                     std::string_view extension, std::string_view filter, OverwritePrompt prompt) {
     return fileDialog(true, title, path, file, extension, filter, prompt, &type);
-}
-
-int PrintSetup() {
-    int rc = -1;
-    if (UiScript::printSetupResult(rc)) return rc;
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        MessageBox("Printer Setup", "No printer is installed.", Icon::Exclamation);
-        return -1;
-    }
-    QPrintDialog dialog(&systemPrinter(), dialogParent());
-    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
-    SetPointer(Pointer::Arrow);
-    return dialog.exec() == QDialog::Accepted ? 1 : -1;
 }
 
 } // namespace rt

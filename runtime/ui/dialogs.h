@@ -51,8 +51,9 @@ int GetFileSaveName(std::string_view title, std::string &path, std::string &file
                     std::string_view extension, std::string_view filter,
                     OverwritePrompt prompt = OverwritePrompt::Ask);
 
-// The printer set-up dialog for the printer the system prints on. 1 when
-// confirmed, -1 when cancelled or there is no printer.
+// The printer set-up dialog "Printer Setup" (a response window of class
+// w_printsetup): the printer the system prints on, its paper and
+// orientation. 1 when confirmed, -1 when cancelled or there is no printer.
 int PrintSetup();
 
 class UiScript {
@@ -60,7 +61,7 @@ public:
     struct Record {
         std::string kind;  // "messagebox", "fileopen", "filesave", "window", "popup", "printsetup", "help"
         std::string title; // title, window class, pop-up item, help file
-        std::string text;  // text, filter, chosen item, help keyword
+        std::string text;  // text, filter, chosen item, help keyword, printer set up
         int answer = 0;
         bool asksOverwrite = false; // a save dialog that asks before replacing a file
     };
@@ -85,7 +86,11 @@ public:
     UiScript &onOpen(std::string className, std::function<void(Window &)> action);
     // The item chosen from the next pop-up menu ("" dismisses it).
     UiScript &choose(std::string itemName);
+    // The answer of the next printer set-up, given without its dialog.
     UiScript &printSetupAnswer(int rc);
+    // The printers the printer set-up offers while the script lives (none
+    // unless given).
+    UiScript &installPrinters(std::vector<std::string> names);
     // Key state for KeyDown (codes 16 Shift, 17 Ctrl, 18 Alt).
     void setKeyDown(int code, bool down);
     bool keyDown(int code) const;
@@ -109,6 +114,8 @@ public:
     static bool windowAction(Window &w, std::function<void(Window &)> &action);
     static bool popupAnswer(MenuItem *item, std::string &choice);
     static bool printSetupResult(int &rc);
+    static std::vector<std::string> installedPrinters();
+    static void printSetupDone(const std::string &printer, int rc);
     static bool helpCall(std::string_view file, std::string_view keyword);
     static void beep();
 
@@ -122,6 +129,7 @@ private:
     std::vector<std::pair<std::string, std::function<void(Window &)>>> windows_;
     std::vector<std::string> popups_;
     std::vector<int> printSetups_;
+    std::vector<std::string> printers_;
     std::vector<int> keys_;
     std::vector<Record> records_;
     std::string printFile_;
