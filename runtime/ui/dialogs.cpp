@@ -309,9 +309,16 @@ int fileDialog(bool save, std::string_view title, std::string &path, std::string
     QStringList filters = qtFilters(filter);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     if (first >= 1 && first <= filters.size()) dialog.selectNameFilter(filters[first - 1]);
+    // The number of a type as the dialog names it: the whole filter, or the
+    // label alone that it shows while it hides the patterns.
+    auto typeNumber = [&filters](const QString &chosenType) {
+        for (int i = 0; i < filters.size(); ++i)
+            if (filters[i] == chosenType || filters[i].startsWith(chosenType.trimmed() + " (")) return i + 1;
+        return 0;
+    };
     // The type chosen gives a name typed without an extension its own.
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString &chosenType) {
-        dialog.setDefaultSuffix(typeExtension(types, static_cast<int>(filters.indexOf(chosenType)) + 1, first, extension));
+        dialog.setDefaultSuffix(typeExtension(types, typeNumber(chosenType), first, extension));
     });
     if (!path.empty()) dialog.selectFile(QString::fromStdString(toUtf8(path)));
     SetPointer(Pointer::Arrow);
@@ -320,7 +327,7 @@ int fileDialog(bool save, std::string_view title, std::string &path, std::string
     path = fromUtf8(chosenPath.toStdString());
     file = fromUtf8(QFileInfo(chosenPath).fileName().toStdString());
     if (type)
-        *type = typeOfName(types, std::max(1, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1), first,
+        *type = typeOfName(types, std::max(1, typeNumber(dialog.selectedNameFilter())), first,
                            QFileInfo(chosenPath).fileName());
     return 1;
 }

@@ -83,6 +83,10 @@ public:
         fillSizes(layout.pageSize().id());
         (layout.orientation() == QPageLayout::Landscape ? rb_landscape : rb_portrait)->setChecked(true);
 
+        // The dialog keeps the size its contents ask for.
+        on("open", [this] {
+            if (host() && host()->layout()) host()->layout()->setSizeConstraint(QLayout::SetFixedSize);
+        });
         ddlb_printer->on("selectionchanged", [this] { fillSizes(selectedSize()); });
         cb_ok->on("clicked", [this] {
             apply();
