@@ -298,6 +298,7 @@ TEST_F(Frame, WindowsClosedWhileKeptGoWhenTheKeepEnds) {
     EXPECT_TRUE(a.isNull());
     EXPECT_TRUE(menu.isNull());
     EXPECT_TRUE(b.isNull());
+    frame = nullptr;  // gone with them
 }
 
 TEST_F(Frame, ASheetThatRefusesKeepsTheFrameOpen) {
