@@ -48,8 +48,15 @@ void status(std::string_view text) {
 int g_running = 0;
 
 struct RunGuard {
-    RunGuard() { ++g_running; }
-    ~RunGuard() { --g_running; }
+    explicit RunGuard(bool &sheetRuns) : sheetRuns_(sheetRuns) {
+        ++g_running;
+        sheetRuns_ = true;
+    }
+    ~RunGuard() {
+        sheetRuns_ = false;
+        --g_running;
+    }
+    bool &sheetRuns_;
 };
 
 [[noreturn]] void nullObject() { throw rt::RuntimeError(rt::kNullObjectReference, "Null object reference"); }
@@ -108,11 +115,11 @@ w_outline::w_outline(std::string className) : w_sheet(std::move(className)) {
 
     on("ue_retrieve", [] {});
     on("ue_print", [] {});
-    on("ue_outline", [this] { wf_printreport("outline report"); });
-    on("ue_details", [this] { wf_printreport("details report"); });
-    on("ue_userreport1", [this] { wf_printreport(std::string(is_udf1)); });
-    on("ue_userreport2", [this] { wf_printreport(std::string(is_udf2)); });
-    on("ue_userreport3", [this] { wf_printreport(std::string(is_udf3)); });
+    on("ue_outline", [this] { postReport("ue_outline", "outline report"); });
+    on("ue_details", [this] { postReport("ue_details", "details report"); });
+    on("ue_userreport1", [this] { postReport("ue_userreport1", is_udf1); });
+    on("ue_userreport2", [this] { postReport("ue_userreport2", is_udf2); });
+    on("ue_userreport3", [this] { postReport("ue_userreport3", is_udf3); });
     on("ue_dw_click", [this] {
         rt::DataWindow &dw = *dw_list;
         long r = dw.GetRow();
@@ -128,6 +135,11 @@ w_outline::w_outline(std::string className) : w_sheet(std::move(className)) {
     on("ue_saveas", [this] { dw_list->SaveAs(); });
 
     on("open", [this] { readOutlineSettings(); });
+    // Closing the sheet while its report runs cancels the run, as the
+    // cancel window's Yes does; the run then ends at its next look.
+    on("close", [this] {
+        if (running_ && app) app->ib_cancel = true;
+    });
     on("resize", [this] { resizeControls(); });
 
     plb_obj->on("selectionchanged", [this] { TriggerEvent("ue_retrieve"); });
@@ -141,7 +153,7 @@ w_outline::w_outline(std::string className) : w_sheet(std::move(className)) {
     });
     dw_list->on("doubleclicked", [this] {
         dw_list->SelectRow(0, false);
-        wf_printreport(std::string(is_default));
+        postReport("doubleclicked", is_default);
     });
     dw_list->on("rbuttondown", [this](rt::EventArgs &a) {
         listRightButton(a.longparm);
@@ -255,6 +267,10 @@ long w_outline::secondsUsed(const rt::Time &start, const rt::Time &end) {
     return static_cast<long>(used / 1'000'000);
 }
 
+void w_outline::postReport(const char *event, std::string as_opt) {
+    Post(event, [this, opt = std::move(as_opt)] { return isOpen() ? static_cast<long>(wf_printreport(opt)) : 0L; });
+}
+
 int w_outline::wf_printreport(std::string_view as_opt) {
     rt::DataWindow &dw = *dw_list;
     if (dw.RowCount() == 0) return -1;
@@ -262,7 +278,11 @@ int w_outline::wf_printreport(std::string_view as_opt) {
         rt::Beep(1);
         return -1;
     }
-    RunGuard guard;
+    RunGuard guard(running_);
+    // Whatever the run uses stays alive until it ends: this sheet with its
+    // engine, list and print target, the preview, the cancel window, the
+    // frame, whichever of them the user closes meanwhile.
+    rt::KeepWindows keep;
     long first = dw.GetSelectedRow(0);
     if (first == 0) return singleRun(as_opt, dw.GetRow());
     if (dw.GetSelectedRow(first) > 0) return multiRun(as_opt);
@@ -270,7 +290,8 @@ int w_outline::wf_printreport(std::string_view as_opt) {
 }
 
 // While the engine runs, the message loop may close this sheet or the
-// preview; nothing of either is touched once it is gone.
+// preview. A closed preview ends the report; a closed sheet cancels the run,
+// and the preview, which would show half a report, goes too.
 int w_outline::singleRun(std::string_view as_opt, long row) {
     const std::string opt(as_opt);
     rt::SetPointer(rt::Pointer::HourGlass);
@@ -284,13 +305,15 @@ int w_outline::singleRun(std::string_view as_opt, long row) {
     status("Processing entry oultine report...");
     if (!app) nullObject();
     rt::DataWindowControl *preview = app->previewreport("Outline of Entry " + entry.entry_name);
-    QPointer<rt::Control> report(preview);
     QPointer<rt::Window> previewSheet(preview->GetParent());
-    QPointer<w_outline> self(this);
     app->ib_cancel = false;
     iu_outline->of_outline(opt, *preview, entry.pbl_file, entry.entry_name, entry.entry_type, entry.updated,
-                           entry.description, [report] { return !report.isNull(); });
-    if (!self) return 1;
+                           entry.description, [previewSheet] { return rt::IsValid(previewSheet.data()); });
+    if (!isOpen()) {
+        if (rt::IsValid(previewSheet.data())) rt::Close(previewSheet);
+        status("ready");
+        return 1;
+    }
     // A DataWindow entry's report has no script details to filter.
     if (func && func->str_to_boolean(iu_outline->ist_report.scriptdetails) && entry.entry_type != 2 &&
         rt::IsValid(previewSheet) && previewSheet->MenuID()) {
@@ -324,21 +347,18 @@ int w_outline::multiRun(std::string_view as_opt) {
     auto progress = [&cancel](const std::string &text) {
         if (cancel) cancel->st_msg->setText(text);
     };
-    QPointer<w_outline> self(this);
-    QPointer<rt::Control> target(dw_tmp);
     std::string failure;
     for (const wst_row &entry : entries) {
         if (!iu_outline->of_available(opt, entry.entry_type)) continue;
         const std::string names = entry.pbl_file + " (" + entry.entry_name + ") ...";
         progress("Analysis " + names);
         iu_outline->of_outline(opt, *dw_tmp, entry.pbl_file, entry.entry_name, entry.entry_type, entry.updated,
-                               entry.description, [target] { return !target.isNull(); });
-        // A sheet closed meanwhile ends the run.
-        if (!self || !self->isOpen()) break;
-        if (app && app->ib_cancel) break;
+                               entry.description, [this] { return isOpen(); });
+        // A sheet closed meanwhile has cancelled the run.
+        if (!isOpen() || (app && app->ib_cancel)) break;
         progress("Printing " + names);
         if (dw_tmp->Print(false) != 1) {
-            failure = entry.pbl_file + " (" + entry.entry_name + ") was not printed: " + rt::lastPrintError() + ".";
+            failure = rt::printFailure(entry.pbl_file + " (" + entry.entry_name + ")");
             break;
         }
     }

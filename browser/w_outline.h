@@ -50,7 +50,10 @@ public:
     std::string is_udf1, is_udf2, is_udf3;
 
     // 1 when a run took place, -1 for an empty list, a declined
-    // multi-entry run or while another report runs.
+    // multi-entry run or while another report runs. The report events and
+    // the double-click post it, so that it runs after the command that asked
+    // for it has ended: the run yields to the message loop, and the menu,
+    // button or list whose handler asked may go away meanwhile.
     int wf_printreport(std::string_view as_opt);
 
     // Whole seconds elapsed from `start` to `end`, two times of day; a run
@@ -82,6 +85,7 @@ private:
     void resizeControls();
     void listClicked(long row);
     void listRightButton(long row);
+    void postReport(const char *event, std::string as_opt);
     int singleRun(std::string_view as_opt, long row);
     int multiRun(std::string_view as_opt);
     void finishRetrieve();
@@ -89,6 +93,8 @@ private:
     // Libraries of the retrieval under way that could not be read, with
     // the reason, in the order met.
     std::vector<std::pair<std::string, std::string>> unreadable_;
+    // A report of this sheet's is running.
+    bool running_ = false;
 };
 
 template <typename Body>

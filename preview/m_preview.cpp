@@ -2,6 +2,7 @@
 
 #include "runtime/report/lexer.h"
 #include "runtime/report/view/control.h"
+#include "runtime/report/view/printing.h"
 #include "runtime/text/strings.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/registry.h"
@@ -97,8 +98,19 @@ void m_preview::mf_setsort(std::string_view as_sort) {
 
 void m_preview::mf_setsaveas(bool ab_switch) { show("ms_saveas", ab_switch); }
 
+bool m_preview::printed(int rc) {
+    if (rc == 1) return true;
+    // A job the user cancelled needs no word.
+    if (!rt::lastPrintCancelled()) {
+        rt::Window *sheet = ParentWindow();
+        rt::showPrintFailure(sheet && !sheet->Title().empty() ? sheet->Title() : std::string("The report"));
+    }
+    return false;
+}
+
 void m_preview::printAndReturn() {
-    if (i_dw) i_dw->Print();
+    // The preview stays open when its report was not printed.
+    if (i_dw && !printed(i_dw->Print())) return;
     close();
 }
 
@@ -111,7 +123,7 @@ void m_preview::print() {
     // A dialog that left no answer counts as cancelled.
     const double answer = rt::message ? rt::message->DoubleParm : -1;
     if (answer == -1) return;
-    i_dw->Print(true);
+    printed(i_dw->Print(true));
     // The file, range and copies chosen for this print do not hold for the next.
     std::string restore;
     for (size_t i = 0; i < std::size(kOneShot); ++i)

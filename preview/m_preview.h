@@ -38,7 +38,8 @@ public:
     void mf_setsort(const char *as_sort) { mf_setsort(std::string_view(as_sort)); }
     void mf_setsaveas(bool ab_switch);
 
-    // The commands, as their items' clicked scripts run them.
+    // The commands, as their items' clicked scripts run them. A print that
+    // fails says why; Print and Return then leaves the sheet open.
     void printAndReturn();
     void print();
     void preview();
@@ -59,6 +60,9 @@ public:
     void mf_savecomposite();
 
 private:
+    // True when the print answered 1; otherwise says why, unless the user
+    // cancelled the job.
+    bool printed(int rc);
     int currentZoom();
     void show(const char *item, bool on);
 };

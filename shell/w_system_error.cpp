@@ -4,6 +4,7 @@
 #include "runtime/text/datetime.h"
 #include "runtime/text/format.h"
 #include "runtime/ui/application.h"
+#include "runtime/ui/dialogs.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/system.h"
 #include "shell/dialog_layout.h"
@@ -110,7 +111,11 @@ void w_system_error::log() {
 void w_system_error::print() {
     std::string text = printText(now());
     long job = rt::PrintOpen("Run-Time Error Message");
-    if (job == -1) return;
+    if (job == -1) {
+        rt::MessageBox("Printing failed", "The run-time error message was not printed: the printer cannot be opened.",
+                       rt::Icon::StopSign);
+        return;
+    }
     Hide();
     rt::Print(job, text);
     rt::PrintScreen(job, 0, 1300);

@@ -15,8 +15,6 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
 #include <QSpacerItem>
@@ -49,12 +47,12 @@ UiScript &UiScript::answer(int button) {
     answers_.push_back(button);
     return *this;
 }
-UiScript &UiScript::chooseFile(std::string path) {
-    files_.emplace_back(std::move(path));
+UiScript &UiScript::chooseFile(std::string path, int type) {
+    files_.push_back({std::move(path), type});
     return *this;
 }
 UiScript &UiScript::cancelFile() {
-    files_.emplace_back(std::nullopt);
+    files_.push_back({std::nullopt, 0});
     return *this;
 }
 UiScript &UiScript::onOpen(std::string className, std::function<void(Window &)> action) {
@@ -67,6 +65,10 @@ UiScript &UiScript::choose(std::string itemName) {
 }
 UiScript &UiScript::printSetupAnswer(int rc) {
     printSetups_.push_back(rc);
+    return *this;
+}
+UiScript &UiScript::installPrinters(std::vector<std::string> names) {
+    printers_ = std::move(names);
     return *this;
 }
 void UiScript::setKeyDown(int code, bool down) {
@@ -99,11 +101,12 @@ bool UiScript::messageAnswer(std::string_view title, std::string_view text, int 
 }
 
 bool UiScript::fileAnswer(std::string_view kind, std::string_view title, std::string_view filter,
-                          bool asksOverwrite, std::optional<std::string> &path) {
+                          bool asksOverwrite, std::optional<std::string> &path, int &type) {
     path.reset();
     if (auto *s = g_script) {
         if (!s->files_.empty()) {
-            path = s->files_.front();
+            path = s->files_.front().path;
+            if (s->files_.front().type > 0) type = s->files_.front().type;
             s->files_.erase(s->files_.begin());
         }
         s->records_.push_back({std::string(kind), std::string(title), std::string(filter), path ? 1 : 0, asksOverwrite});
@@ -148,17 +151,26 @@ bool UiScript::popupAnswer(MenuItem *item, std::string &choice) {
 
 bool UiScript::printSetupResult(int &rc) {
     if (auto *s = g_script) {
-        rc = 1;
-        if (!s->printSetups_.empty()) {
-            rc = s->printSetups_.front();
-            s->printSetups_.erase(s->printSetups_.begin());
-        }
+        if (s->printSetups_.empty()) return false;
+        rc = s->printSetups_.front();
+        s->printSetups_.erase(s->printSetups_.begin());
         s->records_.push_back({"printsetup", "", "", rc});
         return true;
     }
     if (interactive()) return false;
     rc = -1;
     return true;
+}
+
+std::vector<std::string> UiScript::installedPrinters() {
+    if (auto *s = g_script) return s->printers_;
+    std::vector<std::string> names;
+    for (const QString &name : QPrinterInfo::availablePrinterNames()) names.push_back(fromQString(name));
+    return names;
+}
+
+void UiScript::printSetupDone(const std::string &printer, int rc) {
+    if (auto *s = g_script) s->records_.push_back({"printsetup", "Printer Setup", printer, rc});
 }
 
 bool UiScript::helpCall(std::string_view file, std::string_view keyword) {
@@ -257,21 +269,58 @@ QStringList qtFilters(std::string_view filter) {
     return out;
 }
 
+// The extension a name typed without one gets under file type `type` (from
+// 1): the first type's is `extension`; another type's comes from its first
+// pattern ("*.CSV"), in lower case when `extension` is.
+QString typeExtension(const QStringList &types, int type, int first, std::string_view extension) {
+    if (type == first || type < 1 || type > types.size()) return toQString(extension);
+    QString pattern = types[type - 1].section(';', 0, 0).trimmed();
+    QString ext = pattern.startsWith("*.") ? pattern.mid(2) : QString();
+    if (ext.isEmpty() || ext.contains('*') || ext.contains('?')) return toQString(extension);
+    const QString given = toQString(extension);
+    return !given.isEmpty() && given == given.toLower() ? ext.toLower() : ext;
+}
+
+// The type a chosen file is saved as: the type chosen; while the type is
+// left as offered, a name that ends in another type's fixed extension
+// ("list.csv") names that type.
+int typeOfName(const QStringList &types, int picked, int first, const QString &name) {
+    if (picked != first) return picked;
+    for (int t = 1; t <= types.size(); ++t) {
+        const QString ext = typeExtension(types, t, 0, {});
+        if (t != first && !ext.isEmpty() && name.endsWith("." + ext, Qt::CaseInsensitive)) return t;
+    }
+    return picked;
+}
+
+// The patterns of each type of a filter: "Text (*.TXT),*.TXT,CSV (*.CSV),*.CSV" gives "*.TXT", "*.CSV".
+QStringList typePatterns(std::string_view filter) {
+    QStringList parts = toQString(filter).split(',');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) out << parts[i + 1].trimmed();
+    return out;
+}
+
 int fileDialog(bool save, std::string_view title, std::string &path, std::string &file, std::string_view extension,
-               std::string_view filter, OverwritePrompt prompt) {
+               std::string_view filter, OverwritePrompt prompt, int *type) {
     std::optional<std::string> chosen;
     const bool asksOverwrite = save && prompt == OverwritePrompt::Ask;
-    if (UiScript::fileAnswer(save ? "filesave" : "fileopen", title, filter, asksOverwrite, chosen)) {
+    const QStringList types = typePatterns(filter);
+    const int first = type ? *type : 1;
+    int picked = first;
+    if (UiScript::fileAnswer(save ? "filesave" : "fileopen", title, filter, asksOverwrite, chosen, picked)) {
         if (!chosen) return 0;
         std::string p = *chosen;
         auto slash = p.find_last_of("/\\");
         std::string name = slash == std::string::npos ? p : p.substr(slash + 1);
-        if (!extension.empty() && name.find('.') == std::string::npos) {
-            p += "." + std::string(extension);
-            name += "." + std::string(extension);
+        const std::string ext = fromQString(typeExtension(types, picked, first, extension));
+        if (!ext.empty() && name.find('.') == std::string::npos) {
+            p += "." + ext;
+            name += "." + ext;
         }
         path = p;
         file = name;
+        if (type) *type = typeOfName(types, picked, first, toQString(name));
         return 1;
     }
     QFileDialog dialog(dialogParent(), toQString(title));
@@ -283,12 +332,27 @@ int fileDialog(bool save, std::string_view title, std::string &path, std::string
     if (!extension.empty()) dialog.setDefaultSuffix(toQString(extension));
     QStringList filters = qtFilters(filter);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    if (first >= 1 && first <= filters.size()) dialog.selectNameFilter(filters[first - 1]);
+    // The number of a type as the dialog names it: the whole filter, or the
+    // label alone that it shows while it hides the patterns.
+    auto typeNumber = [&filters](const QString &chosenType) {
+        for (int i = 0; i < filters.size(); ++i)
+            if (filters[i] == chosenType || filters[i].startsWith(chosenType.trimmed() + " (")) return i + 1;
+        return 0;
+    };
+    // The type chosen gives a name typed without an extension its own.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString &chosenType) {
+        dialog.setDefaultSuffix(typeExtension(types, typeNumber(chosenType), first, extension));
+    });
     if (!path.empty()) dialog.selectFile(QString::fromStdString(toUtf8(path)));
     SetPointer(Pointer::Arrow);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return 0;
     QString chosenPath = dialog.selectedFiles().front();
     path = fromUtf8(chosenPath.toStdString());
     file = fromUtf8(QFileInfo(chosenPath).fileName().toStdString());
+    if (type)
+        *type = typeOfName(types, std::max(1, typeNumber(dialog.selectedNameFilter())), first,
+                           QFileInfo(chosenPath).fileName());
     return 1;
 }
 
@@ -296,25 +360,17 @@ int fileDialog(bool save, std::string_view title, std::string &path, std::string
 
 int GetFileOpenName(std::string_view title, std::string &path, std::string &file, std::string_view extension,
                     std::string_view filter) {
-    return fileDialog(false, title, path, file, extension, filter, OverwritePrompt::None);
+    return fileDialog(false, title, path, file, extension, filter, OverwritePrompt::None, nullptr);
 }
 
 int GetFileSaveName(std::string_view title, std::string &path, std::string &file, std::string_view extension,
                     std::string_view filter, OverwritePrompt prompt) {
-    return fileDialog(true, title, path, file, extension, filter, prompt);
+    return fileDialog(true, title, path, file, extension, filter, prompt, nullptr);
 }
 
-int PrintSetup() {
-    int rc = -1;
-    if (UiScript::printSetupResult(rc)) return rc;
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        MessageBox("Printer Setup", "No printer is installed.", Icon::Exclamation);
-        return -1;
-    }
-    QPrintDialog dialog(&systemPrinter(), dialogParent());
-    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
-    SetPointer(Pointer::Arrow);
-    return dialog.exec() == QDialog::Accepted ? 1 : -1;
+int GetFileSaveName(std::string_view title, std::string &path, std::string &file, int &type,
+                    std::string_view extension, std::string_view filter, OverwritePrompt prompt) {
+    return fileDialog(true, title, path, file, extension, filter, prompt, &type);
 }
 
 } // namespace rt

@@ -48,9 +48,19 @@ enum class OverwritePrompt { Ask, None };
 int GetFileSaveName(std::string_view title, std::string &path, std::string &file,
                     std::string_view extension = {}, std::string_view filter = {},
                     OverwritePrompt prompt = OverwritePrompt::Ask);
+// The save dialog for a filter of several file types ("Files of type"):
+// `type` (from 1) is the type it offers first, `extension` that type's
+// extension, and `type` comes back as the type the user chose; a name typed
+// without an extension gets the chosen type's ("*.CSV" gives "csv" when
+// `extension` is in lower case). Left as offered, the type follows a name
+// typed with another type's extension ("list.csv").
+int GetFileSaveName(std::string_view title, std::string &path, std::string &file, int &type,
+                    std::string_view extension, std::string_view filter,
+                    OverwritePrompt prompt = OverwritePrompt::Ask);
 
-// The printer set-up dialog for the printer the system prints on. 1 when
-// confirmed, -1 when cancelled or there is no printer.
+// The printer set-up dialog "Printer Setup" (a response window of class
+// w_printsetup): the printer the system prints on, its paper and
+// orientation. 1 when confirmed, -1 when cancelled or there is no printer.
 int PrintSetup();
 
 class UiScript {
@@ -58,7 +68,7 @@ public:
     struct Record {
         std::string kind;  // "messagebox", "fileopen", "filesave", "window", "popup", "printsetup", "help"
         std::string title; // title, window class, pop-up item, help file
-        std::string text;  // text, filter, chosen item, help keyword
+        std::string text;  // text, filter, chosen item, help keyword, printer set up
         int answer = 0;
         bool asksOverwrite = false; // a save dialog that asks before replacing a file
     };
@@ -73,15 +83,21 @@ public:
 
     // Answer of the next message box (button number).
     UiScript &answer(int button);
-    // The next file dialog chooses this path; cancelFile() cancels it.
-    UiScript &chooseFile(std::string path);
+    // The next file dialog chooses this path, with the file type of that
+    // number (from 1; 0 leaves the type the dialog offers first);
+    // cancelFile() cancels it.
+    UiScript &chooseFile(std::string path, int type = 0);
     UiScript &cancelFile();
     // What happens in the next response window of that class while it is
     // open; it is closed afterwards unless the action closed it.
     UiScript &onOpen(std::string className, std::function<void(Window &)> action);
     // The item chosen from the next pop-up menu ("" dismisses it).
     UiScript &choose(std::string itemName);
+    // The answer of the next printer set-up, given without its dialog.
     UiScript &printSetupAnswer(int rc);
+    // The printers the printer set-up offers while the script lives (none
+    // unless given).
+    UiScript &installPrinters(std::vector<std::string> names);
     // Key state for KeyDown (codes 16 Shift, 17 Ctrl, 18 Alt).
     void setKeyDown(int code, bool down);
     bool keyDown(int code) const;
@@ -101,19 +117,26 @@ public:
     // Each answers false when no script applies (a real dialog is shown).
     static bool messageAnswer(std::string_view title, std::string_view text, int defaultButton, int &answer);
     static bool fileAnswer(std::string_view kind, std::string_view title, std::string_view filter,
-                           bool asksOverwrite, std::optional<std::string> &path);
+                           bool asksOverwrite, std::optional<std::string> &path, int &type);
     static bool windowAction(Window &w, std::function<void(Window &)> &action);
     static bool popupAnswer(MenuItem *item, std::string &choice);
     static bool printSetupResult(int &rc);
+    static std::vector<std::string> installedPrinters();
+    static void printSetupDone(const std::string &printer, int rc);
     static bool helpCall(std::string_view file, std::string_view keyword);
     static void beep();
 
 private:
     std::vector<int> answers_;
-    std::vector<std::optional<std::string>> files_;
+    struct FileChoice {
+        std::optional<std::string> path;
+        int type = 0;
+    };
+    std::vector<FileChoice> files_;
     std::vector<std::pair<std::string, std::function<void(Window &)>>> windows_;
     std::vector<std::string> popups_;
     std::vector<int> printSetups_;
+    std::vector<std::string> printers_;
     std::vector<int> keys_;
     std::vector<Record> records_;
     std::string printFile_;

@@ -55,7 +55,7 @@ namespace {
 struct KeptEvent {
     QPointer<PowerObject> object;
     std::string name;
-    EventArgs args;
+    std::function<long()> script;
 };
 
 int g_holds = 0;
@@ -65,20 +65,25 @@ std::vector<KeptEvent> g_kept;
 
 long PowerObject::PostEvent(std::string_view event, EventArgs args) {
     if (!hasEvent(event)) return -1;
+    std::string name(event);
+    Post(event, [this, name, args] { return TriggerEvent(name, args); });
+    return 1;
+}
+
+void PowerObject::Post(std::string_view event, std::function<long()> script) {
     QPointer<PowerObject> self(this);
     std::string name(event);
     QMetaObject::invokeMethod(
         this,
-        [self, name, args]() {
+        [self, name, script = std::move(script)]() {
             if (!self) return;
             if (ScriptsHeld()) {
-                g_kept.push_back({self, name, args});
+                g_kept.push_back({self, name, script});
                 return;
             }
-            runGuarded(self, name, [&] { return self->TriggerEvent(name, args); });
+            runGuarded(self, name, script);
         },
         Qt::QueuedConnection);
-    return 1;
 }
 
 ScriptHold::ScriptHold() { ++g_holds; }
@@ -88,7 +93,7 @@ ScriptHold::~ScriptHold() {
     std::vector<KeptEvent> kept;
     kept.swap(g_kept);
     for (auto &e : kept)
-        if (e.object) e.object->PostEvent(e.name, std::move(e.args));
+        if (e.object) e.object->Post(e.name, std::move(e.script));
 }
 
 bool ScriptsHeld() { return g_holds > 0; }

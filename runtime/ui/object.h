@@ -61,6 +61,10 @@ public:
     // Queues the event: it runs after the current event has finished, through
     // the Qt event loop. 1 when queued, -1 when the object has no script.
     long PostEvent(std::string_view event, EventArgs args = {});
+    // Queues a script of the object's own in the same way: it runs after the
+    // current event has finished, unless the object is gone by then; `event`
+    // names it in an error report.
+    void Post(std::string_view event, std::function<long()> script);
 
 private:
     void addScript(std::string_view event, EventHandler h);

@@ -33,6 +33,13 @@ std::vector<QPointer<Window>> &openWindows() {
     return list;
 }
 
+// Closed windows whose deletion waits for the last KeepWindows to end.
+int g_keeps = 0;
+std::vector<QPointer<Window>> &keptWindows() {
+    static std::vector<QPointer<Window>> list;
+    return list;
+}
+
 // Closing from the title bar or the control menu goes through Close().
 void closeFromQt(QCloseEvent *e, Window *w) {
     e->ignore();
@@ -271,6 +278,16 @@ QWidget *dialogParent() {
 
 bool IsValid(const Window *w) { return w && w->isOpen(); }
 
+KeepWindows::KeepWindows() { ++g_keeps; }
+
+KeepWindows::~KeepWindows() {
+    if (--g_keeps > 0) return;
+    std::vector<QPointer<Window>> kept;
+    kept.swap(keptWindows());
+    for (auto &w : kept)
+        if (w) w->deleteLater();
+}
+
 bool AnyWindowOpen() {
     for (auto &w : openWindows())
         if (w && w->isOpen() && !w->isSheet()) return true;
@@ -384,7 +401,10 @@ void Window::finishClose() {
     // would hand the activation to a sheet of the area's choosing.
     if (frame_) frame_->sheetClosed(this);
     if (host_) host_->hide();
-    deleteLater();
+    if (g_keeps > 0)
+        keptWindows().emplace_back(this);
+    else
+        deleteLater();
     if (!frame_ && !AnyWindowOpen()) QCoreApplication::exit(0);
 }
 

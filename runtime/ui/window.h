@@ -138,6 +138,19 @@ QWidget *dialogParent();
 
 // True for a window that is open.
 bool IsValid(const Window *w);
+
+// Long work that yields to the message loop (a report run) keeps every
+// window alive while it goes on: a window closed meanwhile is hidden and
+// leaves its frame at once, as always, but the object, with its menu and
+// controls, is deleted only once the last keep has ended. So nothing the
+// work stands on, or that stands below it on the stack, goes away under it.
+class KeepWindows {
+public:
+    KeepWindows();
+    ~KeepWindows();
+    KeepWindows(const KeepWindows &) = delete;
+    KeepWindows &operator=(const KeepWindows &) = delete;
+};
 // True while any window other than a sheet is open.
 bool AnyWindowOpen();
 

@@ -10,8 +10,12 @@
 #include "tests/outline/fixtures.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCursor>
+#include <QMenu>
 #include <QPointer>
+#include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <functional>
@@ -130,6 +134,31 @@ long detailRows(const std::string &entry) {
     return details ? details->RowCount() : -1;
 }
 
+// Runs the program's message loop until `done` holds (or a generous time is
+// up); answers whether it holds.
+bool runLoopUntil(const std::function<bool()> &done) {
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (done()) QCoreApplication::exit(0);
+    });
+    poll.start(5);
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    limit.start(60'000);
+    QCoreApplication::exec();
+    return done();
+}
+
+// The user chooses a Library item with the mouse from the menu bar's
+// pull-down menu: the press and release reach the menu on screen.
+void chooseWithTheMouse(rt::Menu &menu, const char *item) {
+    QMenu *library = menu.item("ms_library")->qtMenu();
+    library->popup(QPoint(20, 20));
+    const QPoint at = library->actionGeometry(menu.item(item)->qtAction()).center();
+    QTest::mouseClick(library, Qt::LeftButton, Qt::NoModifier, at);
+}
+
 struct Fixture {
     Program run;
     HookHost host;
@@ -174,6 +203,7 @@ TEST(SingleEntryRun, TheSelectedRowIntoAPreviewWithItsFields) {
     dw.SelectRow(0, false);
     f.sheet->dw_list->ScrollToRow(rowOf(f.sheet, "m_main"));
     f.sheet->TriggerEvent("ue_outline");
+    settle();
     ASSERT_EQ(f.run.previews.size(), 2u);
     EXPECT_EQ(f.run.previews[1]->Title(), "Outline of Entry m_main");
     EXPECT_EQ(f.run.report(1).DataObject(), "d_menu_outline");
@@ -183,6 +213,7 @@ TEST(SingleEntryRun, TheSelectedRowIntoAPreviewWithItsFields) {
     // A DataWindow entry's report has no script lines: no Filter either.
     f.sheet->dw_list->ScrollToRow(rowOf(f.sheet, "d_list"));
     f.sheet->TriggerEvent("ue_details");
+    settle();
     ASSERT_EQ(f.run.previews.size(), 3u);
     EXPECT_EQ(f.run.report(2).DataObject(), "d_dw_outline");
     EXPECT_FALSE(f.run.previews[2]->menu()->item("ms_filter")->Visible());
@@ -297,6 +328,7 @@ TEST(MultiEntryRun, CancelDuringTheThirdEntry) {
         f.sheet->dw_list->SelectRow(0, false);
         f.sheet->dw_list->ScrollToRow(rowOf(f.sheet, "w_1"));
         f.sheet->TriggerEvent("ue_details");
+        settle();
         ASSERT_EQ(f.run.previews.size(), 1u);
         EXPECT_FALSE(f.run.app().ib_cancel);
         rt::DataWindow *details = f.run.report(0).GetChild("details");
@@ -318,6 +350,82 @@ TEST(MultiEntryRun, TheSheetClosedWhileItRuns) {
     settle();
     EXPECT_TRUE(sheet.isNull());
     EXPECT_TRUE(f.cancels.opened[0].isNull());
+}
+
+// The run begins once the menu's own handling of the click has ended, and
+// whatever it uses outlives a close of its sheet from the message loop
+// while it yields (the sheet's close box); that close cancels the run.
+TEST(MultiEntryRun, ItsSheetClosedFromTheMessageLoopWhileItYields) {
+    Fixture f;
+    selectOnly(f.sheet, {"w_1", "w_2", "w_3"});
+    QPointer<vx::w_outline> sheet(f.sheet);
+    QPointer<rt::Menu> menu(f.sheet->MenuID());
+    QPointer<rt::Control> target(f.sheet->dw_tmp);
+    bool ranInsideTheClick = false, closeSent = false, goneWhileRunning = false, aliveAtItsEnd = false;
+    f.host.onYield = [&] {
+        if (f.host.exports.size() == 1 && f.cancels.last() && !f.cancels.last()->hasEvent("close")) {
+            // The run closes its cancel window as its last step.
+            f.cancels.last()->on("close", [&] { aliveAtItsEnd = sheet && menu && target; });
+        }
+        if (closeSent && (!sheet || !menu || !target)) goneWhileRunning = true;
+        if (closeSent || f.host.exports.size() != 2) return;
+        closeSent = true;
+        QCoreApplication::postEvent(sheet->host(), new QCloseEvent);
+    };
+    f.run.script.answer(1);
+    QTimer::singleShot(0, [&] {
+        chooseWithTheMouse(*sheet->MenuID(), "ms_outlinereport");
+        ranInsideTheClick = !f.host.exports.empty();
+    });
+    ASSERT_TRUE(runLoopUntil([&] { return closeSent && sheet.isNull(); }));
+    EXPECT_FALSE(ranInsideTheClick) << "the run is posted";
+    EXPECT_FALSE(goneWhileRunning);
+    EXPECT_TRUE(aliveAtItsEnd) << "the sheet, its menu and its print target live until the run ends";
+    EXPECT_TRUE(f.run.app().ib_cancel) << "closing the sheet cancels the run";
+    EXPECT_EQ(f.host.exports.size(), 2u) << "the third entry is not analysed";
+    EXPECT_EQ(printedEntries(f.host), (Strings{"w_1"})) << "the entry under way is not printed";
+    EXPECT_TRUE(menu.isNull());
+    EXPECT_TRUE(f.cancels.opened.at(0).isNull());
+}
+
+// File > Exit > Yes while a run yields: the run is cancelled, the program
+// ends, and the settings file keeps the recent list and the toolbars.
+TEST(MultiEntryRun, ExitWhileItRunsKeepsEverySetting) {
+    Program run;
+    HookHost host;
+    CancelWindows cancels;
+    library(run.dir);
+    vx::setOutlineFactory([&host] { return std::make_unique<vx::u_entry_outline>(host); });
+    host.printFile = run.dir.file("printer.pdf");
+    run.script.printTo(host.printFile);
+    run.start();
+    run.app().inv_lastwindow.of_openwithparm("w_library", kLib, kLib);
+    QPointer<vx::w_outline> sheet(run.active());
+    ASSERT_FALSE(sheet.isNull());
+    selectOnly(sheet, {"w_1", "w_2", "w_3"});
+    bool exited = false;
+    host.onYield = [&] {
+        if (exited || host.exports.size() != 2) return;
+        exited = true;
+        // The click on File > Exit reaches the program through its message loop.
+        QTimer::singleShot(0, [&] {
+            if (sheet) sheet->MenuID()->item("mm_exit")->click();
+        });
+    };
+    run.script.answer(1).answer(1);
+    QTimer::singleShot(0, [&] { chooseWithTheMouse(*sheet->MenuID(), "ms_outlinereport"); });
+    ASSERT_TRUE(runLoopUntil([&] { return exited && !rt::IsValid(run.frame()); }));
+    auto boxes = run.script.recordsOf("messagebox");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, "Are you sure to exit this system?");
+    EXPECT_TRUE(run.app().ib_cancel);
+    EXPECT_EQ(host.exports.size(), 2u);
+    EXPECT_EQ(printedEntries(host), (Strings{"w_1"}));
+    const std::string ini = run.dir.read("vx.ini");
+    EXPECT_NE(ini.find("file1=" + kLib + ";w_library;"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("framebar=top"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("sheetbar="), std::string::npos) << ini;
+    EXPECT_NE(ini.find("showtext="), std::string::npos) << ini;
 }
 
 TEST(MultiEntryRun, NoSecondReportWhileOneRuns) {
@@ -345,6 +453,25 @@ TEST(SingleEntryRun, ThePreviewClosedWhileTheReportIsBuilt) {
     EXPECT_EQ(f.sheet->wf_printreport("details report"), 1);
     settle();
     EXPECT_TRUE(saysCompleted(f.run.frame()->MicroHelp()));
+}
+
+// Closing the entry list while its report is laid out cancels the run; the
+// preview would show half a report and goes too.
+TEST(SingleEntryRun, ItsSheetClosedWhileTheReportIsBuilt) {
+    Fixture f;
+    f.sheet->dw_list->ScrollToRow(rowOf(f.sheet, "w_2"));
+    QPointer<vx::w_outline> sheet(f.sheet);
+    f.host.onYield = [&] {
+        if (sheet && sheet->isOpen()) rt::Close(sheet);
+    };
+    EXPECT_EQ(f.sheet->wf_printreport("details report"), 1);
+    EXPECT_TRUE(f.run.app().ib_cancel);
+    ASSERT_EQ(f.run.previews.size(), 1u);
+    EXPECT_FALSE(rt::IsValid(f.run.previews[0].data()));
+    EXPECT_EQ(f.run.frame()->MicroHelp(), "ready");
+    settle();
+    EXPECT_TRUE(sheet.isNull());
+    EXPECT_TRUE(f.run.previews[0].isNull());
 }
 
 // What the user does on the sheet while the engine yields leaves the run

@@ -318,6 +318,7 @@ TEST(DefaultReports, ShipAsValidUserReports) {
         ASSERT_TRUE(item->Enabled()) << n;
         EXPECT_EQ(item->Text(), "&" + std::to_string(n) + ". " + title);
         sheet->TriggerEvent("ue_userreport" + std::to_string(n));
+        settle();
         EXPECT_EQ(run.previews.back()->dw_report->Describe("report_name.text"),
                   title + " of c:\\libs\\main.pbl(w_main)");
     }

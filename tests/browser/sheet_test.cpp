@@ -94,6 +94,7 @@ TEST(EntryListSelection, EventsOnAnEmptyListChangeNothing) {
     vx::w_outline *sheet = run.open("w_library", "c:\\none.pbl");
     for (const char *e : {"ue_dw_click", "ue_dw_selectall", "ue_dw_unselectall", "ue_outline", "ue_details"})
         sheet->TriggerEvent(e);
+    settle();
     EXPECT_EQ(sheet->wf_printreport("details report"), -1);
     EXPECT_TRUE(run.previews.empty());
     EXPECT_TRUE(run.script.records().empty());
@@ -151,6 +152,7 @@ TEST(EntryListSheet, BoundUserReportsNameTheirMenuItems) {
 
     // Choosing it runs the report its key names.
     udf2->click();
+    settle();
     ASSERT_EQ(run.previews.size(), 1u);
     EXPECT_EQ(run.report(0).Describe("report_name.text"), "Scripts Only of c:\\libs\\main.pbl(w_01)");
 }
@@ -166,6 +168,7 @@ TEST(EntryListSheet, DoubleClickRunsTheDefaultReportOnTheClickedRow) {
     press(sheet->dw_list, 4);
     press(sheet->dw_list, 4, Qt::LeftButton, true);
     EXPECT_TRUE(selected(dw).empty()) << "every row deselected";
+    settle();
     ASSERT_EQ(run.previews.size(), 1u) << "a preview, never a multi-entry run";
     EXPECT_EQ(run.previews[0]->Title(), "Outline of Entry w_04");
     EXPECT_EQ(run.report(0).Describe("report_name.text"),
@@ -183,6 +186,7 @@ TEST(EntryListSheet, RightButtonMakesTheRowCurrentAndPopsUpTheLibraryMenu) {
     ASSERT_EQ(popups.size(), 1u);
     EXPECT_EQ(popups[0].title, "ms_library");
     EXPECT_EQ(sheet->dw_list->GetRow(), 3);
+    settle();
     ASSERT_EQ(run.previews.size(), 1u) << "the report of the row just made current";
     EXPECT_EQ(run.previews[0]->Title(), "Outline of Entry w_03");
 
@@ -235,6 +239,38 @@ TEST(EntryListSheet, SortKeptAcrossRetrievalsSaveAsWritesEveryRow) {
     EXPECT_NE(saved.find("w_b\t"), std::string::npos);
     EXPECT_NE(saved.find("\talpha\t10\t\tc:\\libs\\main.pbl"), std::string::npos) << saved;
     EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 4) << "the headings and three rows";
+}
+
+// Save As: the file type chosen gives the form, and the extension of a
+// name typed without one; left as offered, a typed extension names the type.
+TEST(EntryListSheet, SaveAsWritesTheChosenFileType) {
+    struct Case {
+        const char *typed;
+        int type;  // 0: the type the dialog offers first
+        const char *written;
+        const char *firstLine;
+    };
+    const Case cases[] = {
+        {"list", 0, "list.txt", "entries\tupdated\tdescription\ttype\tlibrary\tfullname"},
+        {"list", 1, "list.txt", "entries\tupdated\tdescription\ttype\tlibrary\tfullname"},
+        {"list", 2, "list.csv", "entries,updated,description,type,library,fullname"},
+        {"rows.txt", 2, "rows.txt", "entries,updated,description,type,library,fullname"},
+        {"list.csv", 0, "list.csv", "entries,updated,description,type,library,fullname"},
+        {"list.htm", 0, "list.htm", "<table>"},
+        {"list", 3, "list.htm", "<table>"},
+    };
+    for (const Case &c : cases) {
+        Program run;
+        writeLibrary(run.dir, "libs/main.pbl", {{"w_a.srw", "w", "zeta"}, {"w_b.srw", "w", "alpha"}});
+        run.start();
+        vx::w_outline *sheet = run.open("w_library", "c:\\libs\\main.pbl");
+        run.script.chooseFile(run.dir.file(c.typed), c.type);
+        sheet->MenuID()->item("ms_saveas")->click();
+        ASSERT_TRUE(std::filesystem::exists(run.dir.path() / c.written)) << c.typed << " " << c.type;
+        const std::string saved = run.dir.read(c.written);
+        EXPECT_EQ(saved.substr(0, saved.find_first_of("\r\n")), c.firstLine) << c.typed << " " << c.type;
+        EXPECT_NE(saved.find("w_b"), std::string::npos) << c.typed << " " << c.type;
+    }
 }
 
 TEST(EntryListSheet, PrintingTheListSharesItsRowsWithAPreview) {

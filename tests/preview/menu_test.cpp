@@ -160,6 +160,42 @@ TEST(ReportMenu, PrintThroughTheDialogOrPrintAndReturn) {
     EXPECT_EQ(p.script.recordsOf("window").size(), 3u);
 }
 
+// Without a printer neither Print nor Print and Return prints: each says
+// so, from the menu and from the toolbar, and the preview stays open.
+TEST(ReportMenu, APrintThatFailsIsShownAndThePreviewStays) {
+    struct Case {
+        const char *why;
+        const char *item;
+        bool button;
+    };
+    const Case cases[] = {
+        {"Print... from the menu", "ms_print", false},
+        {"Print... from the toolbar", "ms_print", true},
+        {"Print and Return from the menu", "ms_printandreturn", false},
+        {"Print and Return from the toolbar", "ms_printandreturn", true},
+    };
+    for (const Case &c : cases) {
+        Preview p;
+        rt::DataWindow *list = p.app().previewstdreport("list", "d_list");
+        list->ImportString(previewtest::rows(3));
+        auto *dw = dynamic_cast<rt::DataWindowControl *>(list->parent());
+        vx::w_preview *sheet = Preview::sheetOf(dw);
+        sheet->setTitle("Outline of Entry w_main");
+        rt::MenuItem *item = Preview::menuOf(dw)->item(c.item);
+        p.script.onOpen("w_dw_print_options", [](rt::Window &w) { w.controlAs<rt::CommandButton>("cb_ok")->click(); });
+        if (c.button)
+            item->toolbarAction()->trigger();
+        else
+            item->qtAction()->trigger();
+        shelltest::settle();
+        auto boxes = p.script.recordsOf("messagebox");
+        ASSERT_EQ(boxes.size(), 1u) << c.why;
+        EXPECT_EQ(boxes[0].title, "Printing failed") << c.why;
+        EXPECT_EQ(boxes[0].text, "Outline of Entry w_main was not printed: no printer is installed.") << c.why;
+        EXPECT_TRUE(rt::IsValid(sheet)) << c.why;
+    }
+}
+
 TEST(ReportMenu, SheetToolbarButtonsInOrder) {
     Preview p;
     rt::DataWindowControl *dw = p.app().previewreport("x");

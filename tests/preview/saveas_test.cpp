@@ -70,7 +70,7 @@ TEST(CompositeSaveAs, PlainLayoutUsesTheEnginesOwnSaveAs) {
     vxtest::Scratch dir;
     rt::DataWindowControl *dw = p.app().previewreport("x", "d_list");
     dw->ImportString("a\t1\nb\t2\n");
-    p.script.chooseFile(dir.file("rows.csv"));
+    p.script.chooseFile(dir.file("rows"), 2);
     Preview::menuOf(dw)->saveAs();
     EXPECT_EQ(dir.read("rows.csv"), "entry,size\r\na,1\r\nb,2\r\n");
     auto saves = p.script.recordsOf("filesave");

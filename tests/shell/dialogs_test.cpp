@@ -256,6 +256,12 @@ TEST(SystemError, LogThatCannotBeOpenedKeepsTheButtonAndQuitEnds) {
     withDialog<vx::w_system_error>(run, "w_system_error", [&](vx::w_system_error &w) {
         w.cb_log->click();
         EXPECT_TRUE(w.cb_log->Enabled());
+        // No printer: the button says so.
+        w.cb_print->click();
+        auto boxes = run.script.recordsOf("messagebox");
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "Printing failed");
+        EXPECT_EQ(boxes[0].text, "The run-time error message was not printed: the printer cannot be opened.");
         run.script.printTo(run.dir.file("error.pdf"));
         w.cb_print->click();
         EXPECT_TRUE(w.Visible() || !w.host()->isWindow()) << "shown again after printing";

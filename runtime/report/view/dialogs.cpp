@@ -8,6 +8,9 @@
 #include "runtime/ui/system.h"
 #include "runtime/ui/window.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -126,21 +129,19 @@ std::optional<std::string> ask(const char *className, DataWindow &dw, std::strin
     return request.answer;
 }
 
+// The forms the save dialog offers, in the order of its file types.
+constexpr SaveAsType kSaveAsTypes[] = {SaveAsType::Text, SaveAsType::CSV, SaveAsType::HTMLTable};
+
 std::optional<DataWindow::Dialogs::SaveAsChoice> askSaveAs(DataWindow &) {
     std::string path, file;
-    int rc = GetFileSaveName("Save Rows As", path, file, "txt",
+    int type = 1;
+    int rc = GetFileSaveName("Save Rows As", path, file, type, "txt",
                              "Text with Headers (*.TXT),*.TXT,CSV with Headers (*.CSV),*.CSV,"
                              "HTML Table (*.HTM),*.HTM");
     if (rc != 1) return std::nullopt;
     DataWindow::Dialogs::SaveAsChoice choice;
     choice.path = path;
-    std::string ext = Lower(path.substr(path.find_last_of('.') == std::string::npos ? path.size() : path.find_last_of('.')));
-    if (ext == ".csv")
-        choice.type = SaveAsType::CSV;
-    else if (ext == ".htm" || ext == ".html")
-        choice.type = SaveAsType::HTMLTable;
-    else
-        choice.type = SaveAsType::Text;
+    choice.type = kSaveAsTypes[std::clamp(type, 1, static_cast<int>(std::size(kSaveAsTypes))) - 1];
     choice.headings = true;
     return choice;
 }

@@ -5,9 +5,10 @@
 //                 expression to write; OK checks it with the engine
 //   w_dw_sort     "Specify Sort Columns": the columns, ascending or not, and
 //                 the sort criteria ("name A, size D")
-//   SaveAs()      the file save dialog; the file's extension picks the form
-//                 (.csv comma-separated, .htm/.html an HTML table, else text
-//                 with TABs), always with the column headings
+//   SaveAs()      the file save dialog; the file type chosen in it gives the
+//                 form (text with TABs, comma-separated or an HTML table) and
+//                 the extension of a name typed without one, always with the
+//                 column headings
 //
 // Both windows are response windows opened by class name, so a test answers
 // them with rt::UiScript::onOpen; the file dialog takes a scripted file.

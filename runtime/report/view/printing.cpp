@@ -23,6 +23,7 @@ std::string &printError() {
     static std::string e;
     return e;
 }
+bool g_cancelled = false;
 
 int failed(std::string why) {
     printError() = std::move(why);
@@ -32,9 +33,17 @@ int failed(std::string why) {
 } // namespace
 
 const std::string &lastPrintError() { return printError(); }
+bool lastPrintCancelled() { return g_cancelled; }
+
+std::string printFailure(std::string_view what) {
+    return std::string(what) + " was not printed: " + printError() + ".";
+}
+
+void showPrintFailure(std::string_view what) { MessageBox("Printing failed", printFailure(what), Icon::StopSign); }
 
 int Print(DataWindow &dw, bool cancelDialog) {
     printError().clear();
+    g_cancelled = false;
     if (!dw.object()) return failed("the DataWindow has no layout");
     paint::PrintSettings settings = paint::printSettings(dw);
     if (!settings.fileName.empty()) {
@@ -93,7 +102,10 @@ int Print(DataWindow &dw, bool cancelDialog) {
     };
     int sent = paint::paintPages(painter, *printer, printer->resolution(), pages, cancelled);
     if (sent < 0) return failed("the printer cannot be opened");
-    if (progress && progress->wasCanceled()) return failed("the print job was cancelled");
+    if (progress && progress->wasCanceled()) {
+        g_cancelled = true;
+        return failed("the print job was cancelled");
+    }
     return 1;
 }
 

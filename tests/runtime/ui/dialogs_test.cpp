@@ -3,11 +3,16 @@
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/odbcprompt.h"
+#include "runtime/ui/system.h"
 #include "tests/runtime/ui/ui_fixture.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +71,87 @@ TEST(Dialogs, FileDialogsAnswerPathAndFileName) {
     ASSERT_EQ(saves.size(), 2u);
     EXPECT_TRUE(saves[0].asksOverwrite) << "by default the dialog asks before a file is replaced";
     EXPECT_FALSE(saves[1].asksOverwrite);
+}
+
+// A save dialog with several file types: the type chosen comes back and
+// gives a bare name its extension, in the case the caller writes its own;
+// while the type is left as offered, a typed extension names the type.
+TEST(Dialogs, TheSaveDialogsFileTypeGivesTheExtension) {
+    struct Case {
+        std::string typed, extension;
+        int chosen;  // 0: left as offered
+        int type;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"notes", "txt", 0, 1, "/tmp/x/notes.txt"},
+        {"notes", "txt", 2, 2, "/tmp/x/notes.csv"},
+        {"notes", "TXT", 2, 2, "/tmp/x/notes.CSV"},
+        {"notes", "txt", 3, 3, "/tmp/x/notes.txt"},  // no fixed extension: the default
+        {"notes.Csv", "txt", 0, 2, "/tmp/x/notes.Csv"},
+        {"notes.Csv", "txt", 1, 2, "/tmp/x/notes.Csv"},
+        {"notes.txt", "txt", 2, 2, "/tmp/x/notes.txt"},
+    };
+    for (const Case &c : cases) {
+        rt::UiScript script;
+        script.chooseFile("/tmp/x/" + c.typed, c.chosen);
+        std::string path, file;
+        int type = 1;
+        EXPECT_EQ(rt::GetFileSaveName("Save", path, file, type, c.extension,
+                                      "Text (*.TXT),*.TXT,CSV (*.CSV),*.CSV,Any (*.*),*.*"),
+                  1);
+        EXPECT_EQ(type, c.type) << c.typed << " " << c.chosen;
+        EXPECT_EQ(path, c.path) << c.typed << " " << c.chosen;
+    }
+}
+
+// Printer Setup sets up the printer: its own title and OK, no Print button;
+// OK takes the printer, paper and orientation chosen, Cancel nothing.
+TEST(Dialogs, PrinterSetupSetsUpThePrinterAndPrintsNothing) {
+    Registered reg;
+    rt::UiScript script;
+    script.installPrinters({"alpha", "beta"});
+    QPrinter &printer = rt::systemPrinter();
+    printer.setPageOrientation(QPageLayout::Portrait);
+    std::vector<std::string> texts;
+    std::string title, printers;
+    script.onOpen("w_printsetup", [&](rt::Window &w) {
+        title = w.Title();
+        for (QPushButton *b : w.surface()->findChildren<QPushButton *>()) texts.push_back(b->text().toStdString());
+        auto *list = w.controlAs<rt::DropDownListBox>("ddlb_printer");
+        for (int i = 1; i <= list->TotalItems(); ++i) printers += list->Text(i) + ";";
+        list->SelectItem("beta", 0);
+        w.controlAs<rt::DropDownListBox>("ddlb_size")->SelectItem("Letter", 0);
+        w.controlAs<rt::RadioButton>("rb_landscape")->click();
+        w.controlAs<rt::CommandButton>("cb_ok")->click();
+    });
+    EXPECT_EQ(rt::PrintSetup(), 1);
+    EXPECT_EQ(title, "Printer Setup");
+    EXPECT_EQ(texts, (std::vector<std::string>{"OK", "Cancel"}));
+    EXPECT_EQ(printers, "alpha;beta;");
+    auto setups = script.recordsOf("printsetup");
+    ASSERT_EQ(setups.size(), 1u);
+    EXPECT_EQ(setups[0].text, "beta");
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::Letter);
+
+    // Cancel, or the dialog closed: nothing changes.
+    script.onOpen("w_printsetup", [](rt::Window &w) {
+        w.controlAs<rt::RadioButton>("rb_portrait")->click();
+        w.controlAs<rt::CommandButton>("cb_cancel")->click();
+    });
+    EXPECT_EQ(rt::PrintSetup(), -1);
+    EXPECT_EQ(rt::PrintSetup(), -1);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+
+    // No printer: said, and no dialog.
+    script.installPrinters({});
+    script.clear();
+    EXPECT_EQ(rt::PrintSetup(), -1);
+    auto boxes = script.recordsOf("messagebox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "No printer is installed.");
+    EXPECT_TRUE(script.recordsOf("window").empty());
 }
 
 TEST(Dialogs, TheDataSourceChoosersLabelsLeadToTheirFields) {

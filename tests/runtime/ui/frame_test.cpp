@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QToolBar>
@@ -394,6 +395,34 @@ TEST_F(Frame, ClosingTheFrameClosesItsSheetsFirst) {
     EXPECT_EQ(log(), (std::vector<std::string>{"sheet.close b", "sheet.close a", "frame.close"}));
     EXPECT_FALSE(rt::IsValid(frame));
     EXPECT_EQ(rt::Close(frame), -1) << "a closed window closes no second time";
+}
+
+// Work that yields keeps what it stands on: windows closed meanwhile leave
+// the screen and the frame at once and are deleted when the last keep ends.
+TEST_F(Frame, WindowsClosedWhileKeptGoWhenTheKeepEnds) {
+    QPointer<rt::Window> a(openSheet(frame, "a")), b(openSheet(frame, "b"));
+    QPointer<rt::Menu> menu(a->MenuID());
+    {
+        rt::KeepWindows outer;
+        {
+            rt::KeepWindows inner;
+            EXPECT_EQ(rt::Close(a), 1);
+            EXPECT_EQ(rt::Close(frame), 1);
+            settle();
+            EXPECT_FALSE(rt::IsValid(a));
+            EXPECT_FALSE(a->Visible());
+            EXPECT_EQ(b->frame()->GetFirstSheet(), nullptr) << "both sheets have left the frame";
+        }
+        settle();
+        EXPECT_FALSE(a.isNull());
+        EXPECT_FALSE(menu.isNull());
+        EXPECT_FALSE(b.isNull());
+    }
+    settle();
+    EXPECT_TRUE(a.isNull());
+    EXPECT_TRUE(menu.isNull());
+    EXPECT_TRUE(b.isNull());
+    frame = nullptr;  // gone with them
 }
 
 TEST_F(Frame, ASheetThatRefusesKeepsTheFrameOpen) {
