@@ -346,6 +346,7 @@ int fileDialog(bool save, std::string_view title, std::string &path, std::string
     });
     if (!path.empty()) dialog.selectFile(QString::fromStdString(toUtf8(path)));
     SetPointer(Pointer::Arrow);
+    decorateAsDialog(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return 0;
     QString chosenPath = dialog.selectedFiles().front();
     path = fromUtf8(chosenPath.toStdString());
