@@ -192,9 +192,11 @@ TEST(OutlineLayouts, WidthsOfTheShownObjects) {
         {"d_menu_item",
          {{"parent_menu", 613}, {"menu_item", 453}, {"menu_text", 1043}, {"script_length", 170}, {"script_line", 119},
           {"remarks", 860}}},
+        // "Update" takes the room its bold heading needs from the validation
+        // column beside it, whose values wrap.
         {"d_dw_column1",
-         {{"column_id", 83}, {"column_name", 929}, {"type", 375}, {"dbname", 910}, {"key", 97}, {"update", 151},
-          {"validation", 718}}},
+         {{"column_id", 83}, {"column_name", 929}, {"type", 375}, {"dbname", 910}, {"key", 97}, {"update", 180},
+          {"validation", 689}}},
         {"d_dw_column2",
          {{"column_id", 83}, {"column_name", 929}, {"caption", 1011}, {"tab", 193}, {"display_format", 609}}},
         {"d_dw_compute", {{"compute_field", 650}, {"column_type", 362}, {"expression", 1660}, {"display_format", 599}}},
