@@ -1,0 +1,75 @@
+// The DataWindow report on paper: the print file of a DataWindow entry's
+// report carries every value whole, however long.
+#include "layouts/layouts.h"
+#include "outline/entry_outline.h"
+#include "runtime/report/datawindow.h"
+#include "runtime/report/paint/print.h"
+#include "tests/outline/engine_rows.h"
+#include "tests/runtime/library/pblwriter.h"
+#include "tests/runtime/report/paint/paint_fixtures.h"
+#include "tests/support/scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class QuietHost : public vx::OutlineHost {
+public:
+    void msg(std::string_view) override {}
+    std::string company_name() const override { return "Company"; }
+};
+
+// A DataWindow d_wide: one column, the given retrieve, and the given objects.
+std::string wideSyntax(const std::string &retrieve, const std::string &objects, const std::string &sparse = {}) {
+    std::string s = "release 5;\r\n"
+                    "datawindow(units=0 processing=1 print.orientation = 0 print.paper.size = 0 )\r\n"
+                    "header(height=77 )\r\nsummary(height=1 )\r\nfooter(height=1 )\r\ndetail(height=81 )\r\n"
+                    "table(column=(type=number updatewhereclause=yes name=amount dbname=\"orders.amount\" )\r\n"
+                    " retrieve=\"" + retrieve + "\" )\r\n" +
+                    objects;
+    if (!sparse.empty()) s += "sparse(names=\"" + sparse + "\")\r\n";
+    return s;
+}
+
+class DataWindowOnPaper : public ::testing::Test {
+protected:
+    void SetUp() override { vx::init_layouts(); }
+    // The report of d_wide; its print file's path.
+    std::string print(rt::DataWindow &dw, const std::string &syntax, const char *keep = nullptr) {
+        vxtest::PblWriter pbl;
+        pbl.addSource("d_wide.srd", syntax, "Wide");
+        pbl.write(scratch.file("dw.pbl"));
+        EXPECT_EQ(engine.of_outline("details report", dw, scratch.file("dw.pbl"), "d_wide", 2, std::nullopt, "Wide"), 0);
+        const std::string path = scratch.file("dw.pdf");
+        std::string error;
+        EXPECT_EQ(rt::paint::writePdf(dw, path, rt::paint::printSettings(dw), &error), 1) << error;
+        if (const char *dir = std::getenv("VX_KEEP_PDF"); dir && keep)
+            std::filesystem::copy_file(path, std::string(dir) + "/" + keep,
+                                       std::filesystem::copy_options::overwrite_existing);
+        return path;
+    }
+
+    vxtest::Scratch scratch;
+    QuietHost host;
+    vx::u_entry_outline engine{host};
+};
+
+} // namespace
+
+// A TAB in a computed field's expression is blank space in it: the row shows
+// the expression as written, not between quotes.
+TEST_F(DataWindowOnPaper, AComputedFieldWithATabInItsExpression) {
+    rt::DataWindow dw;
+    const std::string path = print(dw, wideSyntax("SELECT amount FROM orders",
+                                                  "compute(band=detail alignment=\"1\" expression=\"amount *\t2\" "
+                                                  "border=\"0\" x=\"5\" y=\"4\" height=\"64\" width=\"300\" "
+                                                  "name=c_twice )\r\n"));
+    EXPECT_EQ(vxtest::rowsOf(dw.GetChild("compute")), (Lines{"c_twice\tnumber\tamount * 2\t?"}));
+    const std::string text = paintfx::pdfText(path);
+    EXPECT_NE(text.find("amount * 2"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\"amount"), std::string::npos) << text;
+}
