@@ -29,7 +29,7 @@ std::string wideSyntax(const std::string &retrieve, const std::string &objects, 
                     "datawindow(units=0 processing=1 print.orientation = 0 print.paper.size = 0 )\r\n"
                     "header(height=77 )\r\nsummary(height=1 )\r\nfooter(height=1 )\r\ndetail(height=81 )\r\n"
                     "table(column=(type=number updatewhereclause=yes name=amount dbname=\"orders.amount\" )\r\n"
-                    " retrieve=\"" + retrieve + "\" )\r\n" +
+                    " retrieve=\"" + retrieve + "\" update=\"orders\" updatewhere=1 updatekeyinplace=no )\r\n" +
                     objects;
     if (!sparse.empty()) s += "sparse(names=\"" + sparse + "\")\r\n";
     return s;
@@ -72,4 +72,23 @@ TEST_F(DataWindowOnPaper, AComputedFieldWithATabInItsExpression) {
     const std::string text = paintfx::pdfText(path);
     EXPECT_NE(text.find("amount * 2"), std::string::npos) << text;
     EXPECT_EQ(text.find("\"amount"), std::string::npos) << text;
+}
+
+// A Suppress Repeat list that takes several lines pushes the Update Table
+// and Update Method lines below it down: nothing prints over anything.
+TEST_F(DataWindowOnPaper, ALongSuppressRepeatListPushesWhatIsBelowItDown) {
+    std::string sparse;
+    for (int i = 1; i <= 40; ++i) sparse += (i > 1 ? "\t" : "") + std::string("suppressed_column_") + std::to_string(i);
+    rt::DataWindow dw;
+    const std::string path = print(dw, wideSyntax("SELECT amount FROM orders", "", sparse), "suppress_repeat.pdf");
+    const auto words = paintfx::pdfWords(path, 1);
+    EXPECT_EQ(paintfx::overprinted(words), std::vector<std::string>{});
+    auto find = [&](const std::string &text) {
+        auto it = std::find_if(words.begin(), words.end(), [&](const paintfx::PdfWord &w) { return w.text == text; });
+        return it == words.end() ? paintfx::PdfWord{text, 0, -1, 0, -1} : *it;
+    };
+    const paintfx::PdfWord last = find("suppressed_column_40"), table = find("orders"), method = find("DELETE");
+    ASSERT_GT(last.bottom, 0) << "the whole list is printed";
+    EXPECT_GT(table.top, last.bottom) << "the update table below the list";
+    EXPECT_GT(method.top, table.bottom) << "the update method below the update table";
 }

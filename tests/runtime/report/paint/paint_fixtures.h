@@ -10,7 +10,9 @@
 #include <QStringList>
 
 #include <map>
+#include <regex>
 #include <string>
+#include <vector>
 
 namespace paintfx {
 
@@ -98,6 +100,43 @@ inline std::string pdfText(const std::string &path, int first = 0, int last = 0)
     p.start(QStringLiteral("pdftotext"), args);
     if (!p.waitForFinished(60000)) return {};
     return p.readAllStandardOutput().toStdString();
+}
+
+// A word of a PDF page where pdftotext finds it, in points from the top-left.
+struct PdfWord {
+    std::string text;
+    double left, top, right, bottom;
+    bool overlaps(const PdfWord &o) const {
+        return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+    }
+};
+
+// The words of one page (from 1), in reading order.
+inline std::vector<PdfWord> pdfWords(const std::string &path, int page) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                          QStringLiteral("-l"), QString::number(page), QString::fromStdString(path),
+                                          QStringLiteral("-")});
+    if (!p.waitForFinished(60000)) return {};
+    const std::string html = p.readAllStandardOutput().toStdString();
+    static const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                                 "yMax=\"([0-9.]+)\">([^<]*)</word>");
+    std::vector<PdfWord> words;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it) {
+        const auto &m = *it;
+        words.push_back({m[5].str(), std::stod(m[1].str()), std::stod(m[2].str()), std::stod(m[3].str()),
+                         std::stod(m[4].str())});
+    }
+    return words;
+}
+
+// Pairs of words of a page that are printed over one another.
+inline std::vector<std::string> overprinted(const std::vector<PdfWord> &words) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < words.size(); ++i)
+        for (size_t j = i + 1; j < words.size(); ++j)
+            if (words[i].overlaps(words[j])) out.push_back(words[i].text + " / " + words[j].text);
+    return out;
 }
 
 // Number of pages of a PDF (pdfinfo), or -1.
