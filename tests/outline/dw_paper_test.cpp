@@ -92,3 +92,34 @@ TEST_F(DataWindowOnPaper, ALongSuppressRepeatListPushesWhatIsBelowItDown) {
     EXPECT_GT(table.top, last.bottom) << "the update table below the list";
     EXPECT_GT(method.top, table.bottom) << "the update method below the update table";
 }
+
+// A select of 23 UNION ALL branches, some 20,000 characters, runs on over
+// the pages it needs, every column of every branch and the ORDER BY at its
+// end printed once, in order, nothing over anything.
+TEST_F(DataWindowOnPaper, ASelectLongerThanAPageContinuesOnTheNextPages) {
+    std::string select;
+    for (int t = 1; t <= 23; ++t) {
+        if (t > 1) select += " UNION ALL ";
+        select += "SELECT ";
+        for (int c = 1; c <= 45; ++c) select += (c > 1 ? ", " : "") + ("t" + std::to_string(t) + ".order_column_" + std::to_string(c));
+        select += " FROM t" + std::to_string(t) + " WHERE t" + std::to_string(t) + ".column_1 > 0";
+    }
+    select += " ORDER BY 1";
+    ASSERT_GT(select.size(), 20000u);
+    rt::DataWindow dw;
+    const std::string path = print(dw, wideSyntax(select, ""), "long_select.pdf");
+    const int pages = paintfx::pdfPages(path);
+    EXPECT_GE(pages, 3);
+    const std::string text = paintfx::pdfText(path);
+    size_t at = 0;
+    for (int t = 1; t <= 23; ++t)
+        for (int c = 1; c <= 45; ++c) {
+            const std::string column = "t" + std::to_string(t) + ".order_column_" + std::to_string(c) + (c < 45 ? "," : "");
+            const size_t found = text.find(column, at);
+            ASSERT_NE(found, std::string::npos) << column;
+            at = found;
+        }
+    EXPECT_NE(text.find("ORDER BY 1", at), std::string::npos);
+    for (int p = 1; p <= pages; ++p)
+        EXPECT_EQ(paintfx::overprinted(paintfx::pdfWords(path, p)), std::vector<std::string>{}) << "page " << p;
+}

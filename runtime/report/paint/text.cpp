@@ -11,23 +11,30 @@
 
 namespace rt::paint {
 
+// What the drawing needs of a font, kept per font for the program's life.
+struct FontFacts {
+    QRawFont raw;
+    double ascent = 0, height = 0;
+};
+
 namespace {
 
-const QRawFont &rawFont(const QFont &font) {
-    static std::unordered_map<QString, QRawFont> cache;
+const FontFacts &facts(const QFont &font) {
+    static std::unordered_map<QString, FontFacts> cache;
     const QString key = font.key();
     auto it = cache.find(key);
-    if (it == cache.end()) it = cache.emplace(key, QRawFont::fromFont(font)).first;
+    if (it == cache.end()) {
+        QFontMetricsF fm(font);
+        it = cache.emplace(key, FontFacts{QRawFont::fromFont(font), fm.ascent(), fm.height()}).first;
+    }
     return it->second;
 }
 
 // The glyphs of a text in the font itself, or none when the font lacks one
 // of its characters (another font must then supply it).
-QList<quint32> ownGlyphs(const QFont &font, const QString &text) {
-    if (font.underline() || font.strikeOut()) return {};
-    const QRawFont &raw = rawFont(font);
-    if (!raw.isValid()) return {};
-    QList<quint32> glyphs = raw.glyphIndexesForString(text);
+QList<quint32> ownGlyphs(const FontFacts &f, const QFont &font, const QString &text) {
+    if (font.underline() || font.strikeOut() || !f.raw.isValid()) return {};
+    QList<quint32> glyphs = f.raw.glyphIndexesForString(text);
     for (quint32 g : glyphs)
         if (g == 0) return {};
     return glyphs;
@@ -45,28 +52,40 @@ Qt::Alignment horizontal(int alignment) {
 } // namespace
 
 double lineAdvance(const QFont &font, const QString &text) {
-    QList<quint32> glyphs = ownGlyphs(font, text);
+    const FontFacts &f = facts(font);
+    QList<quint32> glyphs = ownGlyphs(f, font, text);
     if (glyphs.isEmpty()) return text.isEmpty() ? 0 : QFontMetricsF(font).horizontalAdvance(text);
     double x = 0;
-    for (const QPointF &a : rawFont(font).advancesForGlyphIndexes(glyphs)) x += a.x();
+    for (const QPointF &a : f.raw.advancesForGlyphIndexes(glyphs)) x += a.x();
     return x;
 }
 
 TextLines::TextLines(const QString &text, const QFont &font, double width, int alignment, bool wrap)
-    : text_(text), font_(font), boxWidth_(width), alignment_(alignment) {
-    QFontMetricsF fm(font);
+    : text_(text), font_(font), facts_(&facts(font)), boxWidth_(width), alignment_(alignment) {
+    const FontFacts &f = *facts_;
     const bool breaks = text_.contains(QLatin1Char('\n'));
+    height_ = f.height;
     if (!breaks) {
-        widest_ = lineAdvance(font, text_);
+        glyphs_ = ownGlyphs(f, font, text_);
+        if (glyphs_.isEmpty()) {
+            widest_ = text_.isEmpty() ? 0 : QFontMetricsF(font).horizontalAdvance(text_);
+        } else {
+            QList<QPointF> advances = f.raw.advancesForGlyphIndexes(glyphs_);
+            positions_.resize(advances.size());
+            for (qsizetype i = 0; i < advances.size(); ++i) {
+                positions_[i] = QPointF(widest_, 0);
+                widest_ += advances[i].x();
+            }
+        }
         if (widest_ <= width + 0.01) {
-            height_ = fm.height();
             bottoms_.push_back(height_);
             return;
         }
     }
+    glyphs_.clear();
+    positions_.clear();
     if (!wrap) {
         fits_ = false;
-        height_ = fm.height();
         bottoms_.push_back(height_);
         return;
     }
@@ -78,6 +97,7 @@ TextLines::TextLines(const QString &text, const QFont &font, double width, int a
     layout_->setTextOption(option);
     layout_->setCacheEnabled(true);
     widest_ = 0;
+    height_ = 0;
     layout_->beginLayout();
     for (QTextLine line = layout_->createLine(); line.isValid(); line = layout_->createLine()) {
         line.setLineWidth(std::max(width, 1.0));
@@ -88,7 +108,7 @@ TextLines::TextLines(const QString &text, const QFont &font, double width, int a
     }
     layout_->endLayout();
     if (bottoms_.empty()) {
-        height_ = fm.height();
+        height_ = f.height;
         bottoms_.push_back(height_);
     }
 }
@@ -103,29 +123,21 @@ void TextLines::draw(QPainter &p, QPointF topLeft) const {
     double left = topLeft.x();
     if (alignment_ == 1) left += boxWidth_ - widest_;
     if (alignment_ == 2) left += (boxWidth_ - widest_) / 2;
-    QList<quint32> glyphs = ownGlyphs(font_, text_);
-    if (glyphs.isEmpty()) {
-        QFont f = p.font();
+    const FontFacts &f = *facts_;
+    if (glyphs_.isEmpty()) {
+        QFont was = p.font();
         p.setFont(font_);
-        p.drawText(QPointF(left, topLeft.y() + QFontMetricsF(font_).ascent()), text_);
-        p.setFont(f);
+        p.drawText(QPointF(left, topLeft.y() + f.ascent), text_);
+        p.setFont(was);
         return;
     }
     // Glyphs advance by their widths alone, as the platform's text output
     // does: no shaping or layout pass for the lines that reports mostly are.
-    const QRawFont &raw = rawFont(font_);
-    QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
-    QList<QPointF> positions(advances.size());
-    double x = 0;
-    for (qsizetype i = 0; i < advances.size(); ++i) {
-        positions[i] = QPointF(x, 0);
-        x += advances[i].x();
-    }
     QGlyphRun run;
-    run.setRawFont(raw);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(positions);
-    p.drawGlyphRun(QPointF(left, topLeft.y() + raw.ascent()), run);
+    run.setRawFont(f.raw);
+    run.setGlyphIndexes(glyphs_);
+    run.setPositions(positions_);
+    p.drawGlyphRun(QPointF(left, topLeft.y() + f.raw.ascent()), run);
 }
 
 } // namespace rt::paint

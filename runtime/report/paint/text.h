@@ -12,6 +12,7 @@
 // LF (and CR LF) begin a new line. Alignment: 0 left, 1 right, 2 centre,
 // 3 justified.
 #include <QFont>
+#include <QList>
 #include <QPointF>
 #include <QString>
 #include <QTextLayout>
@@ -22,6 +23,8 @@
 class QPainter;
 
 namespace rt::paint {
+
+struct FontFacts;
 
 class TextLines {
 public:
@@ -46,11 +49,14 @@ public:
 private:
     QString text_;
     QFont font_;
+    const FontFacts *facts_;
     double boxWidth_ = 0;
     int alignment_ = 0;
     double height_ = 0, widest_ = 0;
     bool fits_ = true;
     std::vector<double> bottoms_;
+    QList<quint32> glyphs_;  // one line in the font's own glyphs
+    QList<QPointF> positions_;
     std::unique_ptr<QTextLayout> layout_;  // null for a text of one line
 };
 
