@@ -12,7 +12,6 @@
 // LF (and CR LF) begin a new line. Alignment: 0 left, 1 right, 2 centre,
 // 3 justified.
 #include <QFont>
-#include <QList>
 #include <QPointF>
 #include <QString>
 #include <QTextLayout>
@@ -55,8 +54,7 @@ private:
     double height_ = 0, widest_ = 0;
     bool fits_ = true;
     std::vector<double> bottoms_;
-    QList<quint32> glyphs_;  // one line in the font's own glyphs
-    QList<QPointF> positions_;
+    bool own_ = false;  // one line that the font's own glyphs draw
     std::unique_ptr<QTextLayout> layout_;  // null for a text of one line
 };
 

@@ -1,5 +1,5 @@
-// The DataWindow report on paper: the print file of a DataWindow entry's
-// report carries every value whole, however long.
+// Reports on paper: the print file of an entry's report carries every value
+// and every script line whole, however long.
 #include "layouts/layouts.h"
 #include "outline/entry_outline.h"
 #include "runtime/report/datawindow.h"
@@ -35,16 +35,20 @@ std::string wideSyntax(const std::string &retrieve, const std::string &objects, 
     return s;
 }
 
-class DataWindowOnPaper : public ::testing::Test {
+// Prints the report of one entry of a library made for the test.
+class OnPaper : public ::testing::Test {
 protected:
     void SetUp() override { vx::init_layouts(); }
-    // The report of d_wide; its print file's path.
-    std::string print(rt::DataWindow &dw, const std::string &syntax, const char *keep = nullptr) {
+    // The print file of the details report of `entry` (file name with its
+    // extension), whose source is `source`; kept as `keep` in VX_KEEP_PDF.
+    std::string print(rt::DataWindow &dw, const std::string &file, int type, const std::string &source,
+                      const char *keep = nullptr) {
         vxtest::PblWriter pbl;
-        pbl.addSource("d_wide.srd", syntax, "Wide");
-        pbl.write(scratch.file("dw.pbl"));
-        EXPECT_EQ(engine.of_outline("details report", dw, scratch.file("dw.pbl"), "d_wide", 2, std::nullopt, "Wide"), 0);
-        const std::string path = scratch.file("dw.pdf");
+        pbl.addSource(file, source, "Wide");
+        pbl.write(scratch.file("entries.pbl"));
+        const std::string entry = file.substr(0, file.find('.'));
+        engine.of_outline("details report", dw, scratch.file("entries.pbl"), entry, type, std::nullopt, "Wide");
+        const std::string path = scratch.file("report.pdf");
         std::string error;
         EXPECT_EQ(rt::paint::writePdf(dw, path, rt::paint::printSettings(dw), &error), 1) << error;
         if (const char *dir = std::getenv("VX_KEEP_PDF"); dir && keep)
@@ -57,6 +61,15 @@ protected:
     QuietHost host;
     vx::u_entry_outline engine{host};
 };
+
+class DataWindowOnPaper : public OnPaper {
+protected:
+    std::string print(rt::DataWindow &dw, const std::string &syntax, const char *keep = nullptr) {
+        return OnPaper::print(dw, "d_wide.srd", 2, syntax, keep);
+    }
+};
+
+class ScriptsOnPaper : public OnPaper {};
 
 } // namespace
 
@@ -122,4 +135,73 @@ TEST_F(DataWindowOnPaper, ASelectLongerThanAPageContinuesOnTheNextPages) {
     EXPECT_NE(text.find("ORDER BY 1", at), std::string::npos);
     for (int p = 1; p <= pages; ++p)
         EXPECT_EQ(paintfx::overprinted(paintfx::pdfWords(path, p)), std::vector<std::string>{}) << "page " << p;
+}
+
+namespace {
+
+// w_sql, whose open script has `lines` lines; every 400th holds a SQL
+// string of some 1,600 characters.
+std::string sqlWindow(int lines) {
+    std::string s = "forward\r\nglobal type w_sql from window\r\nend type\r\nend forward\r\n\r\n"
+                    "global type w_sql from window\r\nstring Title=\"Sql\"\r\nend type\r\nglobal w_sql w_sql\r\n\r\n"
+                    "on open;string ls_sql\r\n";
+    for (int l = 1; l <= lines; ++l) {
+        if (l % 400 == 0) {
+            s += "\tls_sql = \"SELECT ";
+            for (int c = 1; c <= 80; ++c) s += (c > 1 ? ", " : "") + ("orders.column_" + std::to_string(c));
+            s += " FROM orders_" + std::to_string(l) + "\"\r\n";
+        } else {
+            s += "\tls_" + std::to_string(l) + " = 'line " + std::to_string(l) + "'\r\n";
+        }
+    }
+    return s + "end on\r\n";
+}
+
+} // namespace
+
+// Script lines wider than the text column wrap within it, the line number
+// beside their first part; numbers from 1000 up keep every digit.
+TEST_F(ScriptsOnPaper, LongLinesWrapAndLineNumbersKeepEveryDigit) {
+    rt::DataWindow dw;
+    const std::string path = print(dw, "w_sql.srw", 10, sqlWindow(1205), "long_script.pdf");
+    const int pages = paintfx::pdfPages(path);
+    ASSERT_GT(pages, 10);
+    std::vector<paintfx::PdfWord> all;
+    for (int p = 1; p <= pages; ++p) {
+        auto words = paintfx::pdfWords(path, p);
+        EXPECT_EQ(paintfx::overprinted(words), std::vector<std::string>{}) << "page " << p;
+        for (auto &w : words) w.top += 1000.0 * p, w.bottom += 1000.0 * p;  // pages one below the other
+        all.insert(all.end(), words.begin(), words.end());
+    }
+    auto word = [&](const std::string &text, size_t from = 0) {
+        for (size_t i = from; i < all.size(); ++i)
+            if (all[i].text == text) return i;
+        return all.size();
+    };
+    for (int n : {1, 9, 10, 99, 100, 999, 1000, 1001, 1205})
+        EXPECT_LT(word(std::to_string(n) + ":"), all.size()) << n;
+    // Every number stands inside its column, none cut at its left edge: the
+    // margin, the nested report's place and the column's, in points.
+    const double column = (110 + 5 + 10) / 438.857 * 72;
+    for (const auto &w : all)
+        if (w.text.size() > 1 && w.text.back() == ':' &&
+            w.text.find_first_not_of("0123456789") == w.text.size() - 1)
+            EXPECT_GE(w.left, column - 0.1) << w.text;
+    // The declaration after "on open;" is the script's first line.
+    for (int l = 400; l <= 1200; l += 400) {
+        const size_t number = word(std::to_string(l + 1) + ":");
+        ASSERT_LT(number, all.size()) << l;
+        const auto first = std::find_if(all.begin(), all.end(), [&](const paintfx::PdfWord &w) {
+            return w.text == "ls_sql" && std::abs(w.top - all[number].top) < 0.5;
+        });
+        EXPECT_NE(first, all.end()) << "the number " << l + 1 << " beside the line's first part";
+        for (int c = 1; c <= 80; ++c)
+            EXPECT_LT(word("orders.column_" + std::to_string(c) + (c < 80 ? "," : "")), all.size()) << c;
+        const size_t end = word("orders_" + std::to_string(l) + "\"");
+        ASSERT_LT(end, all.size()) << "the end of line " << l + 1;
+        const size_t below = word(std::to_string(l + 2) + ":");
+        ASSERT_LT(below, all.size());
+        EXPECT_GT(all[below].top, all[end].bottom) << "the next line below it";
+        EXPECT_GT(all[end].top, all[number].bottom) << "the line wraps";
+    }
 }
