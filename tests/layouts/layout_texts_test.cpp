@@ -4,7 +4,10 @@
 #include "layouts/layouts.h"
 #include "runtime/report/datawindow.h"
 #include "runtime/report/layout.h"
+#include "runtime/report/paint/print.h"
 #include "runtime/report/paint/style.h"
+#include "tests/runtime/report/paint/paint_fixtures.h"
+#include "tests/support/scratch.h"
 
 #include <QDirIterator>
 #include <QFontMetricsF>
@@ -80,4 +83,32 @@ TEST(LayoutTexts, EveryTextOfTheLayoutsStandsWholeInItsBox) {
         for (const auto &c : cut) all += c + "\n";
         return all;
     }();
+}
+
+// The table definitions: a column's long default, initial value and
+// comment wrap within their columns, in both layouts, and the row grows.
+TEST(LayoutTexts, TableDefinitionsKeepLongValuesWhole) {
+    vx::init_layouts();
+    const std::string comment = "The date on which the order was confirmed by the customer, in the customer's own "
+                                "time zone, as the order entry window records it when the order is saved";
+    const std::string initial = "the first working day of the month that follows the order date";
+    for (const char *layout : {"d_sqlanywhere_table1", "d_sqlanywhere_table2"}) {
+        vxtest::Scratch scratch;
+        rt::DataWindow dw;
+        ASSERT_EQ(dw.DataObject(layout), 1) << dw.lastError();
+        ASSERT_EQ(dw.ImportString("dba\torders\tBASE\t1\tconfirmed_in_the_customers_own_time_zone_on\ttimestamp\t8\t0\t"
+                                  "Y\tN\tcurrent timestamp\t" + initial + "\t" + comment + "\n"),
+                  1);
+        const std::string path = scratch.file("table.pdf");
+        ASSERT_EQ(rt::paint::writePdf(dw, path, rt::paint::printSettings(dw)), 1);
+        std::string text;
+        for (char c : paintfx::pdfText(path, 1, 1, true))
+            if (!std::isspace(static_cast<unsigned char>(c))) text += c;
+        for (std::string whole : {std::string("confirmed_in_the_customers_own_time_zone_on"), "current timestamp, " + initial, comment}) {
+            whole.erase(std::remove_if(whole.begin(), whole.end(), [](unsigned char c) { return std::isspace(c); }),
+                        whole.end());
+            EXPECT_NE(text.find(whole), std::string::npos) << layout << ": " << whole << "\n" << text;
+        }
+        EXPECT_EQ(paintfx::overprinted(paintfx::pdfWords(path, 1)), std::vector<std::string>{}) << layout;
+    }
 }

@@ -20,8 +20,24 @@ using Lines = std::vector<std::string>;
 class QuietHost : public vx::OutlineHost {
 public:
     void msg(std::string_view) override {}
-    std::string company_name() const override { return "Company"; }
+    std::string company_name() const override { return company; }
+    // An export that fails for the reason given, when one is given.
+    std::string LibraryExport(std::string_view pbl, std::string_view entry, int type) override {
+        return damage.empty() ? vx::OutlineHost::LibraryExport(pbl, entry, type) : std::string();
+    }
+    std::string ExportError() const override { return damage.empty() ? vx::OutlineHost::ExportError() : damage; }
+
+    std::string company = "Company";
+    std::string damage;
 };
+
+// A page's text without blanks and line ends: what wrapped comes together.
+std::string joined(const std::string &text) {
+    std::string out;
+    for (char c : text)
+        if (!std::isspace(static_cast<unsigned char>(c))) out += c;
+    return out;
+}
 
 // A DataWindow d_wide: one column, the given retrieve, and the given objects.
 std::string wideSyntax(const std::string &retrieve, const std::string &objects, const std::string &sparse = {}) {
@@ -45,9 +61,11 @@ protected:
                       const char *keep = nullptr) {
         vxtest::PblWriter pbl;
         pbl.addSource(file, source, "Wide");
-        pbl.write(scratch.file("entries.pbl"));
+        std::filesystem::create_directories(scratch.file(folder));
+        library = scratch.file(folder + "entries.pbl");
+        pbl.write(library);
         const std::string entry = file.substr(0, file.find('.'));
-        engine.of_outline("details report", dw, scratch.file("entries.pbl"), entry, type, std::nullopt, "Wide");
+        engine.of_outline("details report", dw, library, entry, type, std::nullopt, "Wide");
         const std::string path = scratch.file("report.pdf");
         std::string error;
         EXPECT_EQ(rt::paint::writePdf(dw, path, rt::paint::printSettings(dw), &error), 1) << error;
@@ -58,6 +76,8 @@ protected:
     }
 
     vxtest::Scratch scratch;
+    std::string folder;   // where in the scratch folder the library goes
+    std::string library;  // its path
     QuietHost host;
     vx::u_entry_outline engine{host};
 };
@@ -204,4 +224,47 @@ TEST_F(ScriptsOnPaper, LongLinesWrapAndLineNumbersKeepEveryDigit) {
         EXPECT_GT(all[below].top, all[end].bottom) << "the next line below it";
         EXPECT_GT(all[end].top, all[number].bottom) << "the line wraps";
     }
+}
+
+// The page title of a library deep in its folders and the reason why an
+// entry could not be read wrap within their boxes; the header grows, and
+// what stands below them moves down.
+TEST_F(OnPaper, HeaderTextsStandWholeHoweverLong) {
+    folder = "applications_of_the_purchasing_department/release_2_maintenance/BPM/";
+    host.company.clear();
+    host.damage = "library damaged at offset 123456789";
+    rt::DataWindow dw;
+    const std::string path = print(dw, "w_customer_order_entry_maintenance.srw", 10, "", "header.pdf");
+    const std::string text = joined(paintfx::pdfText(path, 1, 1, true));
+    EXPECT_NE(text.find(joined("Details Report of " + library + "(w_customer_order_entry_maintenance)")),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(joined("[Window] w_customer_order_entry_maintenance could not be read: " + host.damage)),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(paintfx::overprinted(paintfx::pdfWords(path, 1)), std::vector<std::string>{});
+}
+
+// Names as long as the painter allows, expressions and arguments wrap within
+// their columns of the DataWindow report.
+TEST_F(DataWindowOnPaper, NestedReportNamesAndOtherValuesStandWhole) {
+    const std::string name40 = "d_nested_report_with_a_name_of_forty_ch";
+    const std::string syntax = wideSyntax(
+        "SELECT amount FROM orders",
+        "compute(band=detail alignment=\"1\" expression=\"if(amount > 1000, amount * 0.95, if(amount > 100, "
+        "amount * 0.98, amount))\" border=\"0\" x=\"5\" y=\"4\" height=\"64\" width=\"300\" "
+        "format=\"#,##0.00;[RED](#,##0.00);'nothing';'not known'\" name=c_discounted_amount_of_the_order_line )\r\n"
+        "report(band=summary dataobject=\"" + name40 + "\" x=\"5\" y=\"80\" height=\"200\" width=\"1100\" "
+        "border=\"0\" criteria=\"\" nest_arguments=((\" amount \"), (\" amount * 2 \"), (\" amount * 3 \")) "
+        "trail_footer = yes name=r_nested_report_of_the_orders_by_customer )\r\n");
+    rt::DataWindow dw;
+    const std::string path = print(dw, syntax, "nested_names.pdf");
+    const std::string text = joined(paintfx::pdfText(path, 1, 1, true));
+    for (const std::string &whole : {name40, std::string("r_nested_report_of_the_orders_by_customer"),
+                                     std::string("c_discounted_amount_of_the_order_line"),
+                                     joined("if(amount > 1000, amount * 0.95, if(amount > 100, amount * 0.98, amount))"),
+                                     joined("#,##0.00;[RED](#,##0.00);'nothing';'not known'"),
+                                     joined("((\" amount \"), (\" amount * 2 \"), (\" amount * 3 \"))")})
+        EXPECT_NE(text.find(whole), std::string::npos) << whole << "\n" << text;
+    EXPECT_EQ(paintfx::overprinted(paintfx::pdfWords(path, 1)), std::vector<std::string>{});
 }

@@ -478,6 +478,8 @@ BandPlacement placeBand(DataWindow &dw, const ReportStyle &style, const BandStyl
         if (isTextual(s.kind) && !s.checkbox) {
             Resolved r = resolve(dw, s, row, style.units);
             if (!r.visible) continue;
+            // A repeated value that is left out takes no room.
+            if (s.sparse && row > 1 && dw.isRepeated(s.object->name, row)) continue;
             TextLines text(displayString(objectText(dw, s, row)), r.font, s.box.width(), r.alignment);
             needed = text.height();
             if (withCuts && !text.oneLine()) lines.emplace_back(i, text.lineBottoms());

@@ -89,10 +89,11 @@ private:
     std::map<std::string, std::string> layouts_;
 };
 
-// The text of a PDF as pdftotext reads it (layout kept), or "" when the
-// tool is missing.
-inline std::string pdfText(const std::string &path, int first = 0, int last = 0) {
-    QStringList args{QStringLiteral("-layout")};
+// The text of a PDF as pdftotext reads it (layout kept; or, `raw`, in the
+// order it was drawn, each text's lines together), or "" when the tool is
+// missing.
+inline std::string pdfText(const std::string &path, int first = 0, int last = 0, bool raw = false) {
+    QStringList args{raw ? QStringLiteral("-raw") : QStringLiteral("-layout")};
     if (first > 0) args << QStringLiteral("-f") << QString::number(first);
     if (last > 0) args << QStringLiteral("-l") << QString::number(last);
     args << QString::fromStdString(path) << QStringLiteral("-");
