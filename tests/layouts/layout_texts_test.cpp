@@ -1,6 +1,7 @@
 // Every text that a layout itself holds (headings, labels, the display
-// texts of code tables, check box texts) stands whole in its box, in the
-// fonts the layouts' face names draw with.
+// texts of code tables, check box texts) and every date and time as its
+// format shows it stands whole in its box, in the fonts the layouts' face
+// names draw with.
 #include "layouts/layouts.h"
 #include "runtime/report/datawindow.h"
 #include "runtime/report/layout.h"
@@ -10,6 +11,7 @@
 #include "tests/support/scratch.h"
 
 #include <QDirIterator>
+#include <filesystem>
 #include <QFontMetricsF>
 
 #include <gtest/gtest.h>
@@ -55,6 +57,16 @@ TEST(LayoutTexts, EveryTextOfTheLayoutsStandsWholeInItsBox) {
         rt::paint::ReportStyle style;
         style.build(dw);
         const auto &columns = dw.object()->columns();
+        // One row whose dates and times are as wide as they come.
+        std::string row;
+        for (size_t c = 0; c < columns.size(); ++c) {
+            if (c) row += "\t";
+            const rt::ValueType t = columns[c].type.valueType();
+            if (t == rt::ValueType::DateTime) row += "2000-12-28 23:58:58";
+            if (t == rt::ValueType::Date) row += "2000-12-28";
+            if (t == rt::ValueType::Time) row += "23:58:58";
+        }
+        ASSERT_EQ(dw.ImportString(row + "\n"), 1) << name;
         for (const auto &band : style.bands)
             for (const auto &s : band.objects) {
                 if (!s.visible || !s.object) continue;
@@ -75,6 +87,9 @@ TEST(LayoutTexts, EveryTextOfTheLayoutsStandsWholeInItsBox) {
                 } else if (s.object->props.get("edit.codetable") == "yes" || s.object->props.hasPrefix("dddw.") ||
                            s.object->props.hasPrefix("ddlb.")) {
                     for (const auto &entry : columns[static_cast<size_t>(id - 1)].codeTable) check(entry.display);
+                } else if (const rt::ValueType t = columns[static_cast<size_t>(id - 1)].type.valueType();
+                           t == rt::ValueType::DateTime || t == rt::ValueType::Date || t == rt::ValueType::Time) {
+                    check(dw.displayText(*s.object, 1));
                 }
             }
     }
@@ -101,6 +116,9 @@ TEST(LayoutTexts, TableDefinitionsKeepLongValuesWhole) {
                   1);
         const std::string path = scratch.file("table.pdf");
         ASSERT_EQ(rt::paint::writePdf(dw, path, rt::paint::printSettings(dw)), 1);
+        if (const char *dir = std::getenv("VX_KEEP_PDF"))
+            std::filesystem::copy_file(path, std::string(dir) + "/" + layout + ".pdf",
+                                       std::filesystem::copy_options::overwrite_existing);
         std::string text;
         for (char c : paintfx::pdfText(path, 1, 1, true))
             if (!std::isspace(static_cast<unsigned char>(c))) text += c;
