@@ -47,7 +47,7 @@ std::vector<Page> breakPages(const std::vector<Strip> &strips, double bodyHeight
         if (s.newPageBefore && content) newPage(i);
         if (s.resetPageCount && !content) resetAt.back() = true;
         if (s.isHeading && s.section >= 0) heading[s.section] = i;
-        if (!s.cuts.empty() && y + s.height > bodyHeight + kNear) {
+        if (s.breakable && y + s.height > bodyHeight + kNear) {
             // Broken at its cuts, from what is left of this page on.
             double at = 0;
             size_t next = 0;

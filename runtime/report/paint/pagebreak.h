@@ -14,12 +14,12 @@
 //   3. A strip that does not fit in what is left of the page goes to the
 //      next page; a strip taller than a whole page goes on a page of its
 //      own (and is clipped there), so breaking always makes progress.
-//   3a. A strip with cuts (a band whose text grew to several lines) that
-//      does not fit in what is left of the page is broken there at its
-//      last cut that fits, and goes on from that cut on the next page, over
-//      as many pages as it takes. When not even its first cut fits, it
-//      starts on the next page; when no cut fits a whole page, it is cut
-//      at the page's foot.
+//   3a. A breakable strip (a band that grew with its content) that does
+//      not fit in what is left of the page is broken there at its last cut
+//      that fits (between lines of text), and goes on from that cut on the
+//      next page, over as many pages as it takes. When not even its first
+//      cut fits, it starts on the next page; when no cut fits a whole page,
+//      it is cut at the page's foot.
 //   4. On a continued page the heading of the section in hand (its strip
 //      with isHeading) is repeated at the top, before the strip, as long
 //      as it leaves at least half of the page.
@@ -38,6 +38,7 @@ struct Strip {
     bool keepWithNext = false;
     bool newPageBefore = false;
     bool resetPageCount = false;
+    bool breakable = false;
     std::vector<double> cuts;    // offsets inside the strip where a page may break it, ascending
 };
 

@@ -15,6 +15,7 @@ Strip group(double h, bool newPage = false, bool reset = false) { return Strip{h
 // A value of several lines, where a page may break it every `line`.
 Strip lines(double h, double line, int section = -1) {
     Strip s{h, section};
+    s.breakable = true;
     for (double c = line; c < h; c += line) s.cuts.push_back(c);
     return s;
 }
@@ -99,7 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"a heading does not end a page without the first line of its value",
                   {row(70), heading(20, 0), lines(100, 20, 0)}, 100, "[0][1 2@0+80][1h 2@80+20]", "1/3 2/3 3/3 "},
         BreakCase{"a line taller than a whole page is cut at the page's foot",
-                  {Strip{250, -1, false, false, false, false, {200}}}, 100, "[0@0+100][0@100+100][0@200+50]",
+                  {Strip{250, -1, false, false, false, false, true, {200}}}, 100, "[0@0+100][0@100+100][0@200+50]",
+                  "1/3 2/3 3/3 "},
+        BreakCase{"what grew but holds no line to break at (a nested report) is cut at the page's foot",
+                  {row(30), Strip{150, -1, false, false, false, false, true, {}}}, 100, "[0][1@0+100][1@100+50]",
                   "1/3 2/3 3/3 "},
         BreakCase{"a heading taller than half the page does not repeat, so that the rest goes on",
                   {heading(60, 0), lines(300, 20, 0)}, 100, "[0 1@0+40][1@40+100][1@140+100][1@240+60]",
