@@ -7,6 +7,9 @@ namespace rt::paint {
 namespace {
 
 constexpr double kNear = 0.01;  // lengths closer than this are the same
+// Pages that breaking strips may add to a report; past them a strip goes
+// whole on a page of its own again, so that absurd heights cost no more.
+constexpr size_t kMaxContinued = 10000;
 
 // What of a strip must stand on a page together with the heading before it.
 double firstPart(const Strip &s) { return s.cuts.empty() ? s.height : s.cuts.front(); }
@@ -42,12 +45,13 @@ std::vector<Page> breakPages(const std::vector<Strip> &strips, double bodyHeight
         content = true;
     };
 
+    size_t continued = 0;
     for (size_t i = 0; i < strips.size(); ++i) {
         const Strip &s = strips[i];
         if (s.newPageBefore && content) newPage(i);
         if (s.resetPageCount && !content) resetAt.back() = true;
         if (s.isHeading && s.section >= 0) heading[s.section] = i;
-        if (s.breakable && y + s.height > bodyHeight + kNear) {
+        if (s.breakable && y + s.height > bodyHeight + kNear && continued < kMaxContinued) {
             // Broken at its cuts, from what is left of this page on.
             double at = 0;
             size_t next = 0;
@@ -72,6 +76,10 @@ std::vector<Page> breakPages(const std::vector<Strip> &strips, double bodyHeight
                 place(i, at, cut - at, true);
                 at = cut;
                 newPage(i);
+                if (++continued >= kMaxContinued) {
+                    place(i, at, s.height - at, true);
+                    break;
+                }
             }
             continue;
         }

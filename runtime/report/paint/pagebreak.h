@@ -19,7 +19,8 @@
 //      that fits (between lines of text), and goes on from that cut on the
 //      next page, over as many pages as it takes. When not even its first
 //      cut fits, it starts on the next page; when no cut fits a whole page,
-//      it is cut at the page's foot.
+//      it is cut at the page's foot. (Past 10,000 pages added this way, a
+//      strip is placed as rule 3 says: no real report comes near.)
 //   4. On a continued page the heading of the section in hand (its strip
 //      with isHeading) is repeated at the top, before the strip, as long
 //      as it leaves at least half of the page.

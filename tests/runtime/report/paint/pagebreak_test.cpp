@@ -146,3 +146,18 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"a range beyond the report prints nothing", "7", 0, 1, true, 5, {}}));
 
 } // namespace
+
+namespace {
+
+// A value absurdly tall (what a hostile layout can ask for) stops being
+// broken after ten thousand added pages: the rest goes on the last of them.
+TEST(Breaking, AbsurdHeightsStopAddingPages) {
+    const auto pages = rt::paint::breakPages({lines(3e6, 20), row(10)}, 100);
+    ASSERT_EQ(pages.size(), 10002u);
+    const auto &last = pages[10000].strips.back();
+    EXPECT_EQ(last.strip, 0u);
+    EXPECT_DOUBLE_EQ(last.offset + last.height, 3e6);
+    EXPECT_EQ(pages.back().strips.back().strip, 1u);
+}
+
+} // namespace
