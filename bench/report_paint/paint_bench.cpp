@@ -40,8 +40,9 @@ const std::string kDetails =
     "group(level=1 header.height=133 trailer.height=53 by=(\"control\" , \"type\" , \"name\" ) )\n"
     "compute(band=header.1 expression=\"control + '.' + name\" x=\"384\" y=\"16\" height=\"53\" width=\"2876\"" + kFont + ")\n"
     "compute(band=detail alignment=\"1\" expression=\"string( getrow() - first( getrow() for group 1 ) + 1 ) + ':'\" "
-    "x=\"10\" y=\"0\" height=\"57\" width=\"87\" name=lineno" + kFont + ")\n"
-    "compute(band=detail expression=\" content \" x=\"110\" y=\"0\" height=\"57\" width=\"3150\" name=scripttext" + kFont + ")\n";
+    "x=\"10\" y=\"0\" height=\"57\" width=\"160\" height.autosize=yes name=lineno" + kFont + ")\n"
+    "compute(band=detail expression=\" content \" x=\"183\" y=\"0\" height=\"57\" width=\"3077\" height.autosize=yes "
+    "name=scripttext" + kFont + ")\n";
 
 constexpr int kLines = 10000;
 

@@ -6,8 +6,10 @@
 //   <object>.<property>       an object by name, or a column by name or "#n"
 //   evaluate('<expression>', <row>)
 // Answers: the value; "?" for a known property without a value; "!" for an
-// object or property the DataWindow does not have. A value that holds an
-// expression ("default<TAB>expression") is answered between double quotes.
+// object or property the DataWindow does not have. A value that holds a
+// default and an expression ("default<TAB>expression") is answered between
+// double quotes; a property that is an expression itself (a computed
+// field's expression) is answered as written, a TAB in it being blank space.
 #include "runtime/report/evaluator.h"
 #include "runtime/report/describe_tables.h"
 #include "runtime/report/lexer.h"
@@ -45,6 +47,14 @@ std::vector<std::string_view> requestItems(std::string_view request) {
         if (c == ')') --depth;
     }
     return items;
+}
+
+// Properties whose whole value is an expression, never "default<TAB>expression".
+bool isExpressionItself(std::string_view kind, std::string_view property) {
+    if (kind == "compute") return property == "expression";
+    if (kind == "report") return property == "criteria" || property == "nest_arguments";
+    if (kind == "graph") return property == "category" || property == "values" || property == "series";
+    return false;
 }
 
 std::string answerValue(const std::string &v) {
@@ -147,7 +157,7 @@ std::string DataWindow::describeObject(const ReportObject *o, int column, std::s
         long t = propertyNumber(o->props.get("tabsequence"), 0);
         return std::to_string(t >= 32766 ? 0 : t);
     }
-    if (const std::string *v = o->props.find(p)) return answerValue(*v);
+    if (const std::string *v = o->props.find(p)) return isExpressionItself(kind, p) ? *v : answerValue(*v);
     if (isKnownObjectProperty(kind, p)) return objectDefault(kind, p);
     return "!";
 }

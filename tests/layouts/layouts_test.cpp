@@ -151,9 +151,12 @@ TEST(OutlineLayouts, CodeTablesLetterForLetter) {
 TEST(OutlineLayouts, ComputedFieldsGroupsAndSuppression) {
     auto details = readLayout("d_win_script_details");
     EXPECT_TRUE(has(details, "group\\(level=1 header.height=133 trailer.height=53 by=\\(\"control\" , \"type\" , \"name\" \\)"));
+    // The number column holds five digits and the colon; both grow rather
+    // than cut what does not fit, and the text ends where it always did.
     EXPECT_TRUE(has(details, "expression=\"string\\( getrow\\(\\) - first\\(  getrow\\(\\)  for group 1 \\) \\+ 1 \\) "
-                             "\\+ ':'\"[^\n]*x=\"10\"[^\n]*width=\"87\"[^\n]*name=lineno "));
-    EXPECT_TRUE(has(details, "expression=\" content \"[^\n]*x=\"110\"[^\n]*width=\"3150\"[^\n]*name=scripttext "));
+                             "\\+ ':'\"[^\n]*x=\"10\"[^\n]*width=\"160\"[^\n]*height.autosize=yes  name=lineno "));
+    EXPECT_TRUE(has(details, "expression=\" content \"[^\n]*x=\"183\"[^\n]*width=\"3077\"[^\n]*height.autosize=yes  "
+                             "name=scripttext "));
     EXPECT_TRUE(has(details, "band=header.1 [^\n]*expression=\"if\\(pos\\('F1,F2,F3,S1,S2,S3',type\\)>0, name,  "
                              "control \\+'.'\\+name\\)\"[^\n]*width=\"2876\""));
     EXPECT_TRUE(has(details, "\ndetail\\(height=57 "));
@@ -192,9 +195,11 @@ TEST(OutlineLayouts, WidthsOfTheShownObjects) {
         {"d_menu_item",
          {{"parent_menu", 613}, {"menu_item", 453}, {"menu_text", 1043}, {"script_length", 170}, {"script_line", 119},
           {"remarks", 860}}},
+        // "Update" takes the room its bold heading needs from the validation
+        // column beside it, whose values wrap.
         {"d_dw_column1",
-         {{"column_id", 83}, {"column_name", 929}, {"type", 375}, {"dbname", 910}, {"key", 97}, {"update", 151},
-          {"validation", 718}}},
+         {{"column_id", 83}, {"column_name", 929}, {"type", 375}, {"dbname", 910}, {"key", 97}, {"update", 180},
+          {"validation", 689}}},
         {"d_dw_column2",
          {{"column_id", 83}, {"column_name", 929}, {"caption", 1011}, {"tab", 193}, {"display_format", 609}}},
         {"d_dw_compute", {{"compute_field", 650}, {"column_type", 362}, {"expression", 1660}, {"display_format", 599}}},

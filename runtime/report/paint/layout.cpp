@@ -46,7 +46,15 @@ void ReportLayout::clear() {
 void ReportLayout::add(BandStrip strip, Strip breaks) {
     breaks.height = strip.height;
     strips_.push_back(strip);
-    breaks_.push_back(breaks);
+    breaks_.push_back(std::move(breaks));
+}
+
+void ReportLayout::addMeasured(BandStrip strip, Strip breaks, DataWindow &dw, const ReportStyle &style) {
+    BandPlacement at = placeBand(dw, style, *strip.band, strip.row, true);
+    strip.height = at.height;
+    breaks.breakable = at.height > strip.band->height + 0.01;
+    breaks.cuts = std::move(at.cuts);
+    add(strip, std::move(breaks));
 }
 
 void ReportLayout::build(DataWindow &dw, bool paginate, bool tell) {
@@ -81,8 +89,9 @@ void ReportLayout::build(DataWindow &dw, bool paginate, bool tell) {
 
     const BandStyle *header = topStyle_.band("header");
     const BandStyle *footer = topStyle_.band("footer");
-    headerHeight_ = header ? header->height : 0;
-    footerHeight_ = footer ? footer->height : 0;
+    // A page header or footer whose text grows (a long title) is as tall on every page.
+    headerHeight_ = header ? measureBand(dw, topStyle_, *header, 0) : 0;
+    footerHeight_ = footer ? measureBand(dw, topStyle_, *footer, 0) : 0;
     // A page header and footer that leave the body less than a quarter of
     // the page are drawn over by it rather than leaving no room at all.
     bodyHeight_ = std::max(content_.height() - headerHeight_ - footerHeight_, content_.height() / 4);
@@ -128,7 +137,7 @@ void ReportLayout::build(DataWindow &dw, bool paginate, bool tell) {
         addRows(0, -1);
         if (const BandStyle *summary = topStyle_.band("summary"))
             if (summary->height > 0 || summary->hasAutosize)
-                add({BandStrip::Kind::Summary, 0, 0, 0, measureBand(dw, topStyle_, *summary, 0), summary}, {});
+                addMeasured({BandStrip::Kind::Summary, 0, 0, 0, 0, summary}, {}, dw, topStyle_);
     }
     for (const auto &p : parts_) bodyWidth_ = std::max(bodyWidth_, p.x + std::max(p.width, p.boxWidth));
 
@@ -141,7 +150,7 @@ void ReportLayout::build(DataWindow &dw, bool paginate, bool tell) {
         pages_ = breakPages(breaks_, bodyHeight_);
     } else {
         pages_.resize(1);
-        for (size_t i = 0; i < strips_.size(); ++i) pages_[0].strips.push_back({i, stripTops_[i], false});
+        for (size_t i = 0; i < strips_.size(); ++i) pages_[0].strips.push_back({i, stripTops_[i], false, 0, strips_[i].height});
     }
     if (tell) tellPages();
 }
@@ -164,7 +173,7 @@ void ReportLayout::addPart(DataWindow &dw, const ReportObject *object, double x,
         add({BandStrip::Kind::Heading, index, 0, 0, h->height, h}, {0, section, true, true});
     addRows(index, section);
     if (const BandStyle *s = style.band("summary"))
-        add({BandStrip::Kind::Summary, index, 0, 0, measureBand(dw, style, *s, 0), s}, {0, section});
+        addMeasured({BandStrip::Kind::Summary, index, 0, 0, 0, s}, {0, section}, dw, style);
     if (const BandStyle *f = style.band("footer"))
         add({BandStrip::Kind::Footer, index, 0, 0, f->height, f}, {0, section});
 }
@@ -195,17 +204,22 @@ void ReportLayout::addRows(int index, int section) {
             if (at[g] < s.size() && s[at[g]] == r) {
                 Strip b{0, section, false, true, groups[g].newPage() && r > 1, groups[g].resetPageCount() && r > 1};
                 const BandStyle *h = headers[g];
-                add({BandStrip::Kind::GroupHeader, index, r, g + 1, h ? measureBand(dw, style, *h, r) : 0, h}, b);
+                if (h)
+                    addMeasured({BandStrip::Kind::GroupHeader, index, r, g + 1, 0, h}, b, dw, style);
+                else
+                    add({BandStrip::Kind::GroupHeader, index, r, g + 1, 0, h}, b);
             }
         }
-        if (detail) add({BandStrip::Kind::Detail, index, r, 0, measure ? measureBand(dw, style, *detail, r) : detailHeight, detail}, {0, section});
+        if (detail && measure)
+            addMeasured({BandStrip::Kind::Detail, index, r, 0, 0, detail}, {0, section}, dw, style);
+        else if (detail)
+            add({BandStrip::Kind::Detail, index, r, 0, detailHeight, detail}, {0, section});
         for (int g = levels - 1; g >= 0; --g) {
             const auto &s = *starts[g];
             size_t next = at[g] < s.size() && s[at[g]] <= r ? at[g] + 1 : at[g];
             bool ends = r == n || (next < s.size() && s[next] == r + 1);
             if (ends && trailers[g])
-                add({BandStrip::Kind::Trailer, index, r, g + 1, measureBand(dw, style, *trailers[g], r), trailers[g]},
-                    {0, section});
+                addMeasured({BandStrip::Kind::Trailer, index, r, g + 1, 0, trailers[g]}, {0, section}, dw, style);
         }
     }
 }
@@ -230,7 +244,8 @@ void ReportLayout::tellPages() {
             if (pi.firstRow > pi.lastRow) pi.firstRow = pi.lastRow = s.row;
             pi.firstRow = std::min(pi.firstRow, s.row);
             pi.lastRow = std::max(pi.lastRow, s.row);
-            if (s.part == primary_ && static_cast<size_t>(s.row) < rowPages_.size())
+            // A row broken over pages is on the page where it begins.
+            if (s.part == primary_ && placed.offset <= 0 && static_cast<size_t>(s.row) < rowPages_.size())
                 rowPages_[static_cast<size_t>(s.row)] = static_cast<int>(p + 1);
         }
     // Parts share no DataWindow, but a composite's statics part is the top.

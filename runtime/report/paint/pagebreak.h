@@ -14,8 +14,16 @@
 //   3. A strip that does not fit in what is left of the page goes to the
 //      next page; a strip taller than a whole page goes on a page of its
 //      own (and is clipped there), so breaking always makes progress.
+//   3a. A breakable strip (a band that grew with its content) that does
+//      not fit in what is left of the page is broken there at its last cut
+//      that fits (between lines of text), and goes on from that cut on the
+//      next page, over as many pages as it takes. When not even its first
+//      cut fits, it starts on the next page; when no cut fits a whole page,
+//      it is cut at the page's foot. (Past 10,000 pages added this way, a
+//      strip is placed as rule 3 says: no real report comes near.)
 //   4. On a continued page the heading of the section in hand (its strip
-//      with isHeading) is repeated at the top, before the strip.
+//      with isHeading) is repeated at the top, before the strip, as long
+//      as it leaves at least half of the page.
 //   5. resetPageCount: the page that starts with such a strip is numbered 1
 //      again, and page counts are counted within each such run of pages.
 // A body without strips still gives one (empty) page.
@@ -31,12 +39,19 @@ struct Strip {
     bool keepWithNext = false;
     bool newPageBefore = false;
     bool resetPageCount = false;
+    bool breakable = false;
+    std::vector<double> cuts;    // offsets inside the strip where a page may break it, ascending
 };
 
+// A strip, or the part of one that a page holds: from `offset` inside the
+// strip, `height` of it.
 struct PlacedStrip {
     size_t strip = 0;       // index into the strips
     double y = 0;           // top, from the top of the body
     bool repeated = false;  // a heading repeated at the top of a continued page
+    double offset = 0;
+    double height = 0;
+    bool piece = false;     // only part of the strip
 };
 
 struct Page {

@@ -48,8 +48,8 @@ void ReportPainter::paintPage(int page, QPainter &p, bool print) {
         context.firstRowOnPage = info.firstRow;
         context.lastRowOnPage = info.lastRow;
     }
-    if (const BandStyle *h = top.band("header"); h && h->height > 0)
-        drawBand(p, *plan.top(), top, *h, 0, content.topLeft(), h->height, context);
+    if (const BandStyle *h = top.band("header"); h && plan.headerHeight() > 0)
+        drawBand(p, *plan.top(), top, *h, 0, content.topLeft(), plan.headerHeight(), context);
 
     const double bodyTop = content.top() + plan.headerHeight();
     p.save();
@@ -61,6 +61,12 @@ void ReportPainter::paintPage(int page, QPainter &p, bool print) {
         const ReportPart &part = plan.parts()[static_cast<size_t>(s.part)];
         const double y = bodyTop + placed.y;
         if (s.band && (s.height > 0 || s.kind == BandStrip::Kind::Statics)) {
+            // Part of a strip broken over pages: the whole band is drawn
+            // from above the page's part of it, and only that part shows.
+            if (placed.piece) {
+                p.save();
+                p.setClipRect(QRectF(0, y, plan.paper().width(), placed.height), Qt::IntersectClip);
+            }
             DrawContext c = context;
             if (s.part > 0 || plan.composite()) {
                 const auto &pages = part.dw->pages();
@@ -70,13 +76,14 @@ void ReportPainter::paintPage(int page, QPainter &p, bool print) {
                 }
             }
             double h = s.kind == BandStrip::Kind::Statics ? s.band->height : s.height;
-            drawBand(p, *part.dw, part.style, *s.band, s.row, QPointF(content.left() + part.x, y), h, c);
+            drawBand(p, *part.dw, part.style, *s.band, s.row, QPointF(content.left() + part.x, y - placed.offset), h, c);
+            if (placed.piece) p.restore();
         }
         if (part.border > 0 && s.kind != BandStrip::Kind::Gap) {
-            auto [it, fresh] = extent.try_emplace(s.part, y, y + s.height);
+            auto [it, fresh] = extent.try_emplace(s.part, y, y + placed.height);
             if (!fresh) {
                 it->second.first = std::min(it->second.first, y);
-                it->second.second = std::max(it->second.second, y + s.height);
+                it->second.second = std::max(it->second.second, y + placed.height);
             }
         }
     }
@@ -94,9 +101,9 @@ void ReportPainter::paintPage(int page, QPainter &p, bool print) {
     }
     p.restore();
 
-    if (const BandStyle *f = top.band("footer"); f && f->height > 0)
+    if (const BandStyle *f = top.band("footer"); f && plan.footerHeight() > 0)
         drawBand(p, *plan.top(), top, *f, 0, QPointF(content.left(), content.bottom() - plan.footerHeight()),
-                 f->height, context);
+                 plan.footerHeight(), context);
     p.restore();
 }
 

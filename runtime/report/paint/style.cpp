@@ -3,12 +3,11 @@
 #include "runtime/files/path.h"
 #include "runtime/report/datawindow.h"
 #include "runtime/report/paint/layout.h"
+#include "runtime/report/paint/text.h"
 #include "runtime/text/codepage.h"
 #include "runtime/text/strings.h"
 
 #include <QFontMetricsF>
-#include <QGlyphRun>
-#include <QRawFont>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -16,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <unordered_map>
 
 namespace rt::paint {
 
@@ -244,13 +242,6 @@ ScreenLine fitLine(DataWindow &dw, const ObjectStyle &s, long row, const QFont &
     return line;
 }
 
-double textHeight(const QFont &font, double width, int alignment, const QString &text) {
-    QFontMetricsF fm(font);
-    if (text.isEmpty()) return fm.height();
-    QRectF r = fm.boundingRect(QRectF(0, 0, std::max(width, 1.0), 1e9), textFlags(alignment, true), text);
-    return r.height();
-}
-
 const QImage *bitmapImage(const std::string &name) {
     static std::map<std::string, QImage> cache;
     auto it = cache.find(name);
@@ -265,56 +256,29 @@ const QImage *bitmapImage(const std::string &name) {
     return pos->second.isNull() ? nullptr : &pos->second;
 }
 
-const QRawFont &rawFont(const QFont &font) {
-    static std::unordered_map<QString, QRawFont> cache;
-    const QString key = font.key();
-    auto it = cache.find(key);
-    if (it == cache.end()) it = cache.emplace(key, QRawFont::fromFont(font)).first;
-    return it->second;
-}
-
-// One line of text that fits its box is drawn as glyphs at its baseline,
-// without the shaping, layout pass and clip that a text in a rectangle
-// costs: reports are mostly such lines. Glyphs advance by their widths
-// alone, as the platform's text output does. A text with a character the
-// font lacks (which another font must supply) takes the full path.
+// A text that wraps (or grows) is laid out in its box's width; one that
+// shows a single line is drawn at its baseline when it fits, and cut at
+// the box's edges when it does not.
 void drawText(QPainter &p, const ObjectStyle &s, const Resolved &r, const QRectF &box, const QString &text) {
-    const bool multi = s.wrap || s.autosize;
-    const bool plain = !text.contains(QLatin1Char('\n')) && r.alignment != 3 && !r.font.underline() &&
-                       !r.font.strikeOut() && s.ascent <= box.height() + 1;
-    if (plain) {
-        const QRawFont &raw = rawFont(r.font);
-        if (raw.isValid()) {
-            QList<quint32> glyphs = raw.glyphIndexesForString(text);
-            bool complete = !glyphs.isEmpty();
-            for (quint32 g : glyphs)
-                if (g == 0) {
-                    complete = false;
-                    break;
-                }
-            if (complete) {
-                QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
-                QList<QPointF> positions(advances.size());
-                double x = 0;
-                for (qsizetype i = 0; i < advances.size(); ++i) {
-                    positions[i] = QPointF(x, 0);
-                    x += advances[i].x();
-                }
-                if (x <= box.width()) {
-                    double left = box.left();
-                    if (r.alignment == 1) left = box.right() - x;
-                    if (r.alignment == 2) left = box.left() + (box.width() - x) / 2;
-                    QGlyphRun run;
-                    run.setRawFont(raw);
-                    run.setGlyphIndexes(glyphs);
-                    run.setPositions(positions);
-                    p.drawGlyphRun(QPointF(left, box.top() + raw.ascent()), run);
-                    return;
-                }
-            }
+    if (s.wrap || s.autosize) {
+        TextLines lines(text, r.font, box.width(), r.alignment);
+        const bool over = lines.height() > box.height() + 0.5;
+        if (over) {
+            p.save();
+            p.setClipRect(box, Qt::IntersectClip);
+        }
+        lines.draw(p, box.topLeft());
+        if (over) p.restore();
+        return;
+    }
+    if (!text.contains(QLatin1Char('\n')) && r.alignment != 3 && s.ascent <= box.height() + 1) {
+        TextLines line(text, r.font, box.width(), r.alignment, false);
+        if (line.fits()) {
+            line.draw(p, box.topLeft());
+            return;
         }
     }
-    p.drawText(box, textFlags(r.alignment, multi), text);
+    p.drawText(box, textFlags(r.alignment, false), text);
 }
 
 void drawBorder(QPainter &p, const QRectF &r, int border) {
@@ -462,17 +426,78 @@ const BandStyle *ReportStyle::band(std::string_view name) const {
     return nullptr;
 }
 
-double measureBand(DataWindow &dw, const ReportStyle &style, const BandStyle &band, long row) {
-    double h = band.height;
-    if (!band.hasAutosize) return h;
-    const bool composite = propertyNumber(dw.object() ? dw.object()->datawindow().get("processing") : "0") == 5;
-    for (const auto &s : band.objects) {
+namespace {
+
+constexpr double kNear = 0.01;  // dots: lengths closer than this are the same
+
+bool isComposite(DataWindow &dw) {
+    return propertyNumber(dw.object() ? dw.object()->datawindow().get("processing") : "0") == 5;
+}
+
+// What may not be cut by a page break: one line of a text, or an object.
+struct Atom {
+    double top, bottom;
+};
+
+// Page breaks between the atoms: wherever none reaches past the next one's top.
+std::vector<double> cutsBetween(std::vector<Atom> atoms, double height) {
+    std::sort(atoms.begin(), atoms.end(), [](const Atom &a, const Atom &b) { return a.top < b.top; });
+    std::vector<double> cuts;
+    double reach = 0;
+    for (size_t i = 0; i < atoms.size(); ++i) {
+        const Atom &a = atoms[i];
+        if (i > 0 && a.top >= reach - kNear && a.top > kNear && a.top < height - kNear &&
+            (cuts.empty() || a.top > cuts.back() + kNear))
+            cuts.push_back(a.top);
+        reach = std::max(reach, a.bottom);
+    }
+    return cuts;
+}
+
+} // namespace
+
+double BandPlacement::shift(double y) const {
+    auto after = std::upper_bound(steps.begin(), steps.end(), y + kNear,
+                                  [](double v, const std::pair<double, double> &s) { return v < s.first; });
+    return after == steps.begin() ? 0 : std::prev(after)->second;
+}
+
+QRectF BandPlacement::box(const ObjectStyle &s) const {
+    if (steps.empty()) return s.box;
+    const double top = s.box.top() + shift(s.box.top());
+    const double bottom = s.box.bottom() + shift(s.box.bottom());
+    return QRectF(s.box.left(), top, s.box.width(), bottom - top);
+}
+
+QLineF BandPlacement::line(const ObjectStyle &s) const {
+    if (steps.empty()) return s.line;
+    return QLineF(s.line.x1(), s.line.y1() + shift(s.line.y1()), s.line.x2(), s.line.y2() + shift(s.line.y2()));
+}
+
+BandPlacement placeBand(DataWindow &dw, const ReportStyle &style, const BandStyle &band, long row, bool withCuts) {
+    BandPlacement at;
+    at.height = band.height;
+    if (!band.hasAutosize) return at;
+    const bool composite = isComposite(dw);
+    struct Grown {
+        double top, bottom, growth;
+    };
+    std::vector<Grown> grown;
+    std::vector<std::pair<size_t, double>> held;                  // band autosize: object, content height
+    std::vector<std::pair<size_t, std::vector<double>>> lines;  // wrapped texts: object, line bottoms
+    std::vector<std::pair<size_t, double>> tall;                // grown objects: object, height of their content
+    for (size_t i = 0; i < band.objects.size(); ++i) {
+        const ObjectStyle &s = band.objects[i];
         if (!(s.autosize || band.autosize)) continue;
         double needed = s.box.height();
-        if (isTextual(s.kind)) {
+        if (isTextual(s.kind) && !s.checkbox) {
             Resolved r = resolve(dw, s, row, style.units);
             if (!r.visible) continue;
-            needed = textHeight(r.font, s.box.width(), r.alignment, displayString(objectText(dw, s, row)));
+            // A repeated value that is left out takes no room.
+            if (s.sparse && row > 1 && dw.isRepeated(s.object->name, row)) continue;
+            TextLines text(displayString(objectText(dw, s, row)), r.font, s.box.width(), r.alignment);
+            needed = text.height();
+            if (withCuts && !text.oneLine()) lines.emplace_back(i, text.lineBottoms());
         } else if (s.kind == ObjectStyle::Kind::Report && !composite && s.autosize) {
             DataWindow *child = dw.GetChild(s.object->name);
             if (!child || !child->object()) continue;
@@ -482,33 +507,81 @@ double measureBand(DataWindow &dw, const ReportStyle &style, const BandStyle &ba
         } else {
             continue;
         }
-        if (s.autosize)
-            h = std::max(h, band.height + needed - s.box.height());
-        else
-            h = std::max(h, s.box.top() + std::max(needed, s.box.height()));
+        if (s.autosize) {
+            if (needed > s.box.height() + kNear) {
+                grown.push_back({s.box.top(), s.box.bottom(), needed - s.box.height()});
+                if (withCuts) tall.emplace_back(i, needed);
+            }
+        } else {
+            held.emplace_back(i, needed);
+        }
     }
-    return h;
+    // What grew pushes down what stands below it, chains of them adding up.
+    std::sort(grown.begin(), grown.end(), [](const Grown &a, const Grown &b) { return a.bottom < b.bottom; });
+    for (const Grown &g : grown) {
+        const double moved = at.shift(g.top) + g.growth;
+        at.steps.emplace_back(g.bottom, std::max(at.steps.empty() ? 0.0 : at.steps.back().second, moved));
+    }
+    if (!at.steps.empty()) at.height = band.height + at.steps.back().second;
+    for (const auto &[i, needed] : held) {
+        const ObjectStyle &s = band.objects[i];
+        at.height = std::max(at.height, s.box.top() + at.shift(s.box.top()) + std::max(needed, s.box.height()));
+    }
+    if (!withCuts || at.height <= band.height + kNear) return at;
+
+    // An object takes its own height from its top: what stretched it (a
+    // neighbour that grew) holds nothing that a break could cut.
+    std::vector<Atom> atoms;
+    size_t next = 0, grew = 0;
+    for (size_t i = 0; i < band.objects.size(); ++i) {
+        const ObjectStyle &s = band.objects[i];
+        using K = ObjectStyle::Kind;
+        // Frames and lines may be cut through; they go on on the next page.
+        if (s.kind == K::Other || s.kind == K::Line || s.kind == K::Rectangle || s.kind == K::RoundRectangle ||
+            s.kind == K::GroupBox)
+            continue;
+        if (!s.visible && !s.dynamicVisible) continue;
+        const QRectF box = at.box(s);
+        while (next < lines.size() && lines[next].first < i) ++next;
+        if (next < lines.size() && lines[next].first == i) {
+            double top = box.top();
+            for (double bottom : lines[next].second) {
+                atoms.push_back({top, box.top() + bottom});
+                top = box.top() + bottom;
+            }
+        } else {
+            while (grew < tall.size() && tall[grew].first < i) ++grew;
+            const double own = grew < tall.size() && tall[grew].first == i ? tall[grew].second : s.box.height();
+            atoms.push_back({box.top(), box.top() + own});
+        }
+    }
+    at.cuts = cutsBetween(std::move(atoms), at.height);
+    return at;
+}
+
+double measureBand(DataWindow &dw, const ReportStyle &style, const BandStyle &band, long row) {
+    return placeBand(dw, style, band, row).height;
 }
 
 void drawBand(QPainter &p, DataWindow &dw, const ReportStyle &style, const BandStyle &band, long row, QPointF origin,
               double height, const DrawContext &context) {
     using K = ObjectStyle::Kind;
-    const bool composite = propertyNumber(dw.object() ? dw.object()->datawindow().get("processing") : "0") == 5;
+    const bool composite = isComposite(dw);
     const QRectF bandRect(origin, QSizeF(std::max(style.width, 1.0), height));
     if (context.selected)
         p.fillRect(bandRect, QColor(0, 0, 128));
     else if (!band.color.transparent)
         p.fillRect(bandRect, band.color.color);
     const long vrow = valueRow(band, row, context, dw);
-    const double grow = height - band.height;
+    BandPlacement at;
+    if (band.hasAutosize && height > band.height + kNear) at = placeBand(dw, style, band, vrow);
 
     for (const auto &s : band.objects) {
         if (s.kind == K::Other) continue;
         if (s.kind == K::Report && composite) continue;  // drawn as parts of the body
         Resolved r = resolve(dw, s, vrow, style.units);
         if (!r.visible) continue;
-        QRectF box = s.box.translated(origin);
-        if (s.autosize) box.setHeight(std::max(box.height(), box.height() + grow));
+        const QRectF box = at.box(s).translated(origin);
         QColor textColor = context.selected ? QColor(Qt::white) : r.color.color;
         switch (s.kind) {
         case K::Text:
@@ -534,7 +607,7 @@ void drawBand(QPainter &p, DataWindow &dw, const ReportStyle &style, const BandS
         }
         case K::Line:
             p.setPen(r.pen);
-            p.drawLine(s.line.translated(origin));
+            p.drawLine(at.line(s).translated(origin));
             break;
         case K::Rectangle:
         case K::RoundRectangle:

@@ -9,7 +9,9 @@
 //
 // Object kinds drawn: text, column (with code tables, display formats and
 // check boxes), compute, line, rectangle, roundrectangle, ellipse, bitmap,
-// groupbox, button, and nested reports inside a band. Borders: 1 shadow box,
+// groupbox, button, and nested reports inside a band. Text that wraps (a
+// box two lines high or more, or one that grows) breaks between words and
+// inside a word too long for its line (text.h). Borders: 1 shadow box,
 // 2 box, 3 resize, 4 underline, 5 lowered, 6 raised. Alignment: 0 left,
 // 1 right, 2 centre, 3 justified. Fonts: font.height below 0 in points,
 // above 0 in layout units; Arial and MS Sans Serif draw as Liberation Sans,
@@ -95,6 +97,29 @@ struct DrawContext {
     int depth = 0;          // nested reports drawn inside a band
 };
 
+// Where a band's objects stand for one row. An object that grows with its
+// content (height.autosize) pushes everything whose top stands at or below
+// its bottom down by as much; an object that reaches below it (a frame
+// around it) stretches by as much; the band grows by the largest push.
+//
+//   BandPlacement at = placeBand(dw, style, band, row);
+//   at.box(object)   at.line(object)   at.height
+struct BandPlacement {
+    double height = 0;
+    // Offsets inside the band where a page may break it: between lines of
+    // text and between objects, never through one. Asked for only; empty
+    // when the band did not grow.
+    std::vector<double> cuts;
+    // (design bottom of an object that grew, how far what stands at or
+    // below it moves), by bottom, the moves running to their maximum.
+    std::vector<std::pair<double, double>> steps;
+
+    double shift(double y) const;
+    QRectF box(const ObjectStyle &s) const;
+    QLineF line(const ObjectStyle &s) const;
+};
+BandPlacement placeBand(DataWindow &dw, const ReportStyle &style, const BandStyle &band, long row,
+                        bool withCuts = false);
 // The height of a band for a row, grown for objects that autosize.
 double measureBand(DataWindow &dw, const ReportStyle &style, const BandStyle &band, long row);
 // Draws one band instance with its top-left at `origin`.

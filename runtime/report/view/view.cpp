@@ -258,19 +258,19 @@ void DataWindowView::paintRows(QPainter &p) {
     }
     p.restore();
 
-    auto band = [&](const char *name, double y) {
+    auto band = [&](const char *name, double y, double height) {
         const paint::BandStyle *b = top.band(name);
-        if (!b || b->height <= 0) return;
+        if (!b || height <= 0) return;
         p.save();
-        p.setClipRect(QRectF(0, y, viewport()->width(), b->height * s));
-        p.fillRect(QRectF(0, y, viewport()->width(), b->height * s), top.background.transparent ? QColor(Qt::white) : top.background.color);
+        p.setClipRect(QRectF(0, y, viewport()->width(), height * s));
+        p.fillRect(QRectF(0, y, viewport()->width(), height * s), top.background.transparent ? QColor(Qt::white) : top.background.color);
         p.translate(x0, y);
         p.scale(s, s);
-        paint::drawBand(p, dw_, top, *b, 0, QPointF(0, 0), b->height, context);
+        paint::drawBand(p, dw_, top, *b, 0, QPointF(0, 0), height, context);
         p.restore();
     };
-    band("header", 0);
-    band("footer", bodyBottom);
+    band("header", 0, r.headerHeight());
+    band("footer", bodyBottom, r.footerHeight());
 }
 
 int DataWindowView::currentPage() {
@@ -386,8 +386,8 @@ DataWindowView::Hit DataWindowView::hitTest(QPoint pos) {
             }
             for (const auto &placed : r.pages()[static_cast<size_t>(p - 1)].strips) {
                 const auto &st = r.strips()[placed.strip];
-                if (by >= placed.y && by < placed.y + st.height) {
-                    fromStrip(r, st, QPointF(in.x(), by - placed.y));
+                if (by >= placed.y && by < placed.y + placed.height) {
+                    fromStrip(r, st, QPointF(in.x(), by - placed.y + placed.offset));
                     return hit;
                 }
             }

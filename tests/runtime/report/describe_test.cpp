@@ -116,6 +116,25 @@ TEST(Describe, ComputedFieldsAndOtherKinds) {
     });
 }
 
+// A TAB in a property that holds a default and an expression marks the
+// expression, and the answer is quoted; in a property that is an expression
+// itself it is only blank space, and the answer is the text as written.
+TEST(Describe, OnlyDefaultAndExpressionAnswersAreQuoted) {
+    const std::string syntax =
+        "release 5;\ndatawindow(units=0 processing=0 )\n"
+        "table(column=(type=number name=amount dbname=\"amount\" ) )\n"
+        "compute(band=detail expression=\"amount *\t2\" color=\"0\tif(amount > 0, 255, 0)\" x=\"1\" name=c_twice )\n"
+        "report(band=detail dataobject=\"d_child\" criteria=\"amount >\t0\" nest_arguments=((\"amount\t\")) x=\"2\" "
+        "name=r_child )\n"
+        "text(band=header text=\"Total\tif(amount > 0, 'Plus', 'Minus')\" x=\"3\" name=t_total )\n";
+    expectAnswers(syntax, {
+        {"c_twice.expression", "amount *\t2"},
+        {"c_twice.color", "\"0\tif(amount > 0, 255, 0)\""},
+        {"r_child.criteria r_child.nest_arguments", "amount >\t0\n((\"amount\t\"))"},
+        {"t_total.text", "\"Total\tif(amount > 0, 'Plus', 'Minus')\""},
+    });
+}
+
 TEST(Describe, MissingAndEmpty) {
     expectAnswers(fixture::kGridPb5, {
         {"nosuch.type", "!"},

@@ -12,8 +12,16 @@ using rt::paint::Strip;
 Strip row(double h, int section = -1) { return Strip{h, section}; }
 Strip heading(double h, int section) { return Strip{h, section, true, true}; }
 Strip group(double h, bool newPage = false, bool reset = false) { return Strip{h, -1, false, true, newPage, reset}; }
+// A value of several lines, where a page may break it every `line`.
+Strip lines(double h, double line, int section = -1) {
+    Strip s{h, section};
+    s.breakable = true;
+    for (double c = line; c < h; c += line) s.cuts.push_back(c);
+    return s;
+}
 
-// Each page as its strips' indexes, repeated headings marked with "h".
+// Each page as its strips' indexes, repeated headings marked with "h",
+// the part of a broken strip as "@offset+height".
 std::string layout(const std::vector<rt::paint::Page> &pages) {
     std::string out;
     for (const auto &p : pages) {
@@ -22,6 +30,8 @@ std::string layout(const std::vector<rt::paint::Page> &pages) {
             if (i) out += " ";
             out += std::to_string(p.strips[i].strip);
             if (p.strips[i].repeated) out += "h";
+            if (p.strips[i].piece)
+                out += "@" + std::to_string(int(p.strips[i].offset)) + "+" + std::to_string(int(p.strips[i].height));
         }
         out += "]";
     }
@@ -76,7 +86,28 @@ INSTANTIATE_TEST_SUITE_P(
                   {group(10, true, true), row(90), row(90), group(10, true, true), row(90)}, 100,
                   "[0 1][2][3 4]", "1/2 2/2 1/1 "},
         BreakCase{"a body of no height still advances strip by strip", {row(5), row(5)}, 0, "[0][1]",
-                  "1/2 2/2 "}));
+                  "1/2 2/2 "},
+        BreakCase{"a value taller than the rest of the page breaks there at its last line that fits",
+                  {row(50), lines(100, 20)}, 100, "[0 1@0+40][1@40+60]", "1/2 2/2 "},
+        BreakCase{"a value longer than a whole page goes on over as many pages as it takes",
+                  {lines(250, 20)}, 100, "[0@0+100][0@100+100][0@200+50]", "1/3 2/3 3/3 "},
+        BreakCase{"a value that fits the rest of the page stays whole", {row(40), lines(60, 20)}, 100, "[0 1]",
+                  "1/1 "},
+        BreakCase{"a value whose first line does not fit the rest of the page begins on the next",
+                  {row(90), lines(60, 20)}, 100, "[0][1]", "1/2 2/2 "},
+        BreakCase{"the heading repeats above each continued part of a value",
+                  {heading(20, 0), lines(200, 20, 0)}, 100, "[0 1@0+80][0h 1@80+80][0h 1@160+40]", "1/3 2/3 3/3 "},
+        BreakCase{"a heading does not end a page without the first line of its value",
+                  {row(70), heading(20, 0), lines(100, 20, 0)}, 100, "[0][1 2@0+80][1h 2@80+20]", "1/3 2/3 3/3 "},
+        BreakCase{"a line taller than a whole page is cut at the page's foot",
+                  {Strip{250, -1, false, false, false, false, true, {200}}}, 100, "[0@0+100][0@100+100][0@200+50]",
+                  "1/3 2/3 3/3 "},
+        BreakCase{"what grew but holds no line to break at (a nested report) is cut at the page's foot",
+                  {row(30), Strip{150, -1, false, false, false, false, true, {}}}, 100, "[0][1@0+100][1@100+50]",
+                  "1/3 2/3 3/3 "},
+        BreakCase{"a heading taller than half the page does not repeat, so that the rest goes on",
+                  {heading(60, 0), lines(300, 20, 0)}, 100, "[0 1@0+40][1@40+100][1@140+100][1@240+60]",
+                  "1/4 2/4 3/4 4/4 "}));
 
 struct RangeCase {
     const char *why;
@@ -113,5 +144,20 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"a reversed range counts as upright", "3-1", 0, 1, true, 5, {1, 2, 3}},
         RangeCase{"a range that is none prints nothing", "2;5", 0, 1, true, 5, {}},
         RangeCase{"a range beyond the report prints nothing", "7", 0, 1, true, 5, {}}));
+
+} // namespace
+
+namespace {
+
+// A value absurdly tall (what a hostile layout can ask for) stops being
+// broken after ten thousand added pages: the rest goes on the last of them.
+TEST(Breaking, AbsurdHeightsStopAddingPages) {
+    const auto pages = rt::paint::breakPages({lines(3e6, 20), row(10)}, 100);
+    ASSERT_EQ(pages.size(), 10002u);
+    const auto &last = pages[10000].strips.back();
+    EXPECT_EQ(last.strip, 0u);
+    EXPECT_DOUBLE_EQ(last.offset + last.height, 3e6);
+    EXPECT_EQ(pages.back().strips.back().strip, 1u);
+}
 
 } // namespace

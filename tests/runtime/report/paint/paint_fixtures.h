@@ -10,7 +10,9 @@
 #include <QStringList>
 
 #include <map>
+#include <regex>
 #include <string>
+#include <vector>
 
 namespace paintfx {
 
@@ -87,10 +89,11 @@ private:
     std::map<std::string, std::string> layouts_;
 };
 
-// The text of a PDF as pdftotext reads it (layout kept), or "" when the
-// tool is missing.
-inline std::string pdfText(const std::string &path, int first = 0, int last = 0) {
-    QStringList args{QStringLiteral("-layout")};
+// The text of a PDF as pdftotext reads it (layout kept; or, `raw`, in the
+// order it was drawn, each text's lines together), or "" when the tool is
+// missing.
+inline std::string pdfText(const std::string &path, int first = 0, int last = 0, bool raw = false) {
+    QStringList args{raw ? QStringLiteral("-raw") : QStringLiteral("-layout")};
     if (first > 0) args << QStringLiteral("-f") << QString::number(first);
     if (last > 0) args << QStringLiteral("-l") << QString::number(last);
     args << QString::fromStdString(path) << QStringLiteral("-");
@@ -98,6 +101,47 @@ inline std::string pdfText(const std::string &path, int first = 0, int last = 0)
     p.start(QStringLiteral("pdftotext"), args);
     if (!p.waitForFinished(60000)) return {};
     return p.readAllStandardOutput().toStdString();
+}
+
+// A word of a PDF page where pdftotext finds it, in points from the top-left.
+struct PdfWord {
+    std::string text;
+    double left, top, right, bottom;
+    bool overlaps(const PdfWord &o) const {
+        return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+    }
+};
+
+// The words of one page (from 1), in reading order.
+inline std::vector<PdfWord> pdfWords(const std::string &path, int page) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                          QStringLiteral("-l"), QString::number(page), QString::fromStdString(path),
+                                          QStringLiteral("-")});
+    if (!p.waitForFinished(60000)) return {};
+    const std::string html = p.readAllStandardOutput().toStdString();
+    static const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                                 "yMax=\"([0-9.]+)\">([^<]*)</word>");
+    std::vector<PdfWord> words;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it) {
+        const auto &m = *it;
+        std::string text = m[5].str();
+        for (auto [entity, c] : {std::pair{"&quot;", "\""}, {"&lt;", "<"}, {"&gt;", ">"}, {"&apos;", "'"}, {"&amp;", "&"}})
+            for (size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1))
+                text.replace(at, std::string_view(entity).size(), c);
+        words.push_back({text, std::stod(m[1].str()), std::stod(m[2].str()), std::stod(m[3].str()),
+                         std::stod(m[4].str())});
+    }
+    return words;
+}
+
+// Pairs of words of a page that are printed over one another.
+inline std::vector<std::string> overprinted(const std::vector<PdfWord> &words) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < words.size(); ++i)
+        for (size_t j = i + 1; j < words.size(); ++j)
+            if (words[i].overlaps(words[j])) out.push_back(words[i].text + " / " + words[j].text);
+    return out;
 }
 
 // Number of pages of a PDF (pdfinfo), or -1.
