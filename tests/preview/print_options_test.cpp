@@ -23,6 +23,9 @@ struct Choice {
     const char *command;
 };
 
+// A case's name in the test list is why it matters.
+void PrintTo(const Choice &choice, std::ostream *os) { *os << choice.why; }
+
 class Command : public ::testing::TestWithParam<Choice> {};
 
 TEST_P(Command, IsBuiltFragmentByFragment) {

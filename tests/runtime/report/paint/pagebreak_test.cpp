@@ -52,6 +52,9 @@ struct BreakCase {
     const char *numbers;
 };
 
+// A case's name in the test list is why it matters.
+void PrintTo(const BreakCase &c, std::ostream *os) { *os << c.why; }
+
 class Breaking : public ::testing::TestWithParam<BreakCase> {};
 
 TEST_P(Breaking, Splits) {
@@ -118,6 +121,9 @@ struct RangeCase {
     int pages;
     std::vector<int> order;
 };
+
+// A case's name in the test list is why it matters.
+void PrintTo(const RangeCase &c, std::ostream *os) { *os << c.why; }
 
 class Selecting : public ::testing::TestWithParam<RangeCase> {};
 

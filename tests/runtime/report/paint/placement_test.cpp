@@ -47,6 +47,9 @@ struct PlaceCase {
     int a, b, c;  // words in each column (about six make a line)
 };
 
+// A case's name in the test list is why it matters.
+void PrintTo(const PlaceCase &c, std::ostream *os) { *os << c.why; }
+
 class Placing : public ::testing::TestWithParam<PlaceCase> {};
 
 TEST_P(Placing, WhatGrowsPushesWhatIsBelowDown) {
