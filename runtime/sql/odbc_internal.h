@@ -125,9 +125,13 @@ private:
     std::shared_ptr<DatabaseThread> closing_; // counted from finish() until the thread ends
 };
 
-// One row fetched ahead of the program: values, or texts (null: nullopt) as
-// the driver writes them.
-using FetchedRow = std::vector<Value>;
+// One row fetched ahead of the program: values, or texts as the driver
+// writes them; with the texts of the row that the code page cannot hold,
+// as UTF-8.
+struct FetchedRow {
+    std::vector<Value> values;
+    std::vector<std::string> lost;
+};
 
 // What the connection's thread works on for one statement.
 struct StatementCore {
@@ -153,8 +157,6 @@ struct StatementCore {
     bool aheadAsText = false;
     std::optional<Outcome> end;
     size_t batch = 0;
-    // Texts the database gave that the code page cannot hold, as UTF-8.
-    std::vector<std::string> lost;
 };
 
 struct transaction::Impl {

@@ -187,7 +187,8 @@ std::optional<Outcome> bindValues(const Link &l, StatementCore &c, const std::ve
 }
 
 // Reads one column as text; the failure, if the driver gives one.
-std::optional<Outcome> text(const Link &l, StatementCore &c, SQLUSMALLINT col, std::string &out, bool &isNull) {
+std::optional<Outcome> text(const Link &l, StatementCore &c, SQLUSMALLINT col, std::string &out, bool &isNull,
+                            std::vector<std::string> &lost) {
     out.clear();
     isNull = false;
     char buf[8192];
@@ -209,12 +210,12 @@ std::optional<Outcome> text(const Link &l, StatementCore &c, SQLUSMALLINT col, s
         out.append(buf, static_cast<size_t>(ind));
         break;
     }
-    out = l.fromDb(out, c.lost);
+    out = l.fromDb(out, lost);
     return std::nullopt;
 }
 
 std::optional<Outcome> value(const Link &l, StatementCore &c, SQLUSMALLINT col, const SqlColumn &column,
-                             Value &out) {
+                             Value &out, std::vector<std::string> &lost) {
     SQLLEN ind = 0;
     SQLRETURN rc = SQL_SUCCESS;
     switch (column.valueType) {
@@ -222,7 +223,7 @@ std::optional<Outcome> value(const Link &l, StatementCore &c, SQLUSMALLINT col, 
         if (column.sqlType == SQL_DECIMAL || column.sqlType == SQL_NUMERIC) {
             std::string t;
             bool isNull = false;
-            if (auto failed = text(l, c, col, t, isNull)) return failed;
+            if (auto failed = text(l, c, col, t, isNull, lost)) return failed;
             if (isNull) {
                 out = Value();
                 return std::nullopt;
@@ -265,7 +266,7 @@ std::optional<Outcome> value(const Link &l, StatementCore &c, SQLUSMALLINT col, 
     default: {
         std::string t;
         bool isNull = false;
-        if (auto failed = text(l, c, col, t, isNull)) return failed;
+        if (auto failed = text(l, c, col, t, isNull, lost)) return failed;
         out = isNull ? Value() : Value(std::move(t));
         return std::nullopt;
     }
@@ -298,17 +299,18 @@ Outcome fetchAhead(Link &l, StatementCore &c, SqlRun &run, bool asText) {
             c.end = l.diagnostics(SQL_HANDLE_STMT, c.stmt, "Fetching");
             break;
         }
-        FetchedRow row(c.cols.size());
+        FetchedRow row;
+        row.values.resize(c.cols.size());
         std::optional<Outcome> failed;
         for (size_t i = 0; i < c.cols.size() && !failed; ++i) {
             const auto col = static_cast<SQLUSMALLINT>(i + 1);
             if (asText) {
                 std::string t;
                 bool isNull = false;
-                failed = text(l, c, col, t, isNull);
-                if (!failed && !isNull) row[i] = Value(std::move(t));
+                failed = text(l, c, col, t, isNull, row.lost);
+                if (!failed && !isNull) row.values[i] = Value(std::move(t));
             } else {
-                failed = value(l, c, col, c.cols[i], row[i]);
+                failed = value(l, c, col, c.cols[i], row.values[i], row.lost);
             }
         }
         if (failed) {
@@ -450,15 +452,14 @@ long nextRow(transaction &t, SqlStatement::Impl &s, bool asText, FetchedRow &row
         Outcome outcome = runCall(t, SqlRun::Kind::Statement,
                                   [l, c, asText](SqlRun &run) { return fetchAhead(*l, *c, run, asText); });
         if (outcome.code != 0) return record(t, outcome);
-        auto &lost = t.impl().lost;
-        for (auto &text : c->lost)
-            if (lost.size() < 100 && std::find(lost.begin(), lost.end(), text) == lost.end())
-                lost.push_back(std::move(text));
-        c->lost.clear();
     }
     if (c->ahead.empty()) return record(t, *c->end);
     row = std::move(c->ahead.front());
     c->ahead.pop_front();
+    auto &lost = t.impl().lost;
+    for (auto &text : row.lost)
+        if (lost.size() < 100 && std::find(lost.begin(), lost.end(), text) == lost.end())
+            lost.push_back(std::move(text));
     recordSuccess(t);
     t.SQLNRows = 1;
     return 0;
@@ -486,7 +487,7 @@ long SqlStatement::Fetch(std::vector<Value> &row) {
     FetchedRow fetched;
     if (long rc = nextRow(*s.tran, s, false, fetched); rc != 0) return rc;
     // Rows fetched ahead as texts (a text fetch came first) stay texts.
-    row = std::move(fetched);
+    row = std::move(fetched.values);
     return 0;
 }
 
@@ -495,8 +496,8 @@ long SqlStatement::FetchText(std::vector<std::optional<std::string>> &row) {
     if (!s.tran) return -1;
     FetchedRow fetched;
     if (long rc = nextRow(*s.tran, s, true, fetched); rc != 0) return rc;
-    row.resize(fetched.size());
-    for (size_t i = 0; i < fetched.size(); ++i) row[i] = textOf(fetched[i]);
+    row.resize(fetched.values.size());
+    for (size_t i = 0; i < fetched.values.size(); ++i) row[i] = textOf(fetched.values[i]);
     return 0;
 }
 

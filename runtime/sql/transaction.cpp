@@ -185,8 +185,7 @@ std::string Link::fromDb(std::string_view s, std::vector<std::string> &lost) con
     if (!utf8) return std::string(s);
     std::string out = fromUtf8(s);
     // What the code page cannot hold came back as '?' or a near letter.
-    if (!asciiOnly(s) && toUtf8(out) != s && lost.size() < 100 &&
-        std::find(lost.begin(), lost.end(), s) == lost.end())
+    if (!asciiOnly(s) && toUtf8(out) != s && std::find(lost.begin(), lost.end(), s) == lost.end())
         lost.emplace_back(s);
     return out;
 }

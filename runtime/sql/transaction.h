@@ -124,7 +124,7 @@ public:
     // Why the connection was dropped (the database did not answer), while
     // the transaction is unconnected after that; empty otherwise.
     const std::string &DropReason() const;
-    // The texts the database gave since the last call of this that the
+    // The texts of the rows fetched since the last call of this that the
     // system code page cannot hold, each as the database gave it (UTF-8),
     // once each in the order met: they reached the program with '?' or a
     // near letter in place of what the code page lacks. Only known for a

@@ -79,6 +79,9 @@ int RunApplication(Application &application, std::string_view commandline) {
         application.destroy();
         return 0L;
     });
+    // Connections still closing on their own threads get a few seconds more;
+    // one whose database does not answer is left.
+    WaitForDatabaseThreads(kDatabaseCloseWait);
     return rc;
 }
 
