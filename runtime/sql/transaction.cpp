@@ -488,7 +488,7 @@ long transaction::connect(const ConnectPrompt *prompt) {
     if (!outcome) {
         // Given up: the attempt ends on its own thread, which closes what it made.
         link->finish();
-        return recordError(*this, "The connection attempt was cancelled: the database did not answer.");
+        return recordError(*this, "The connection attempt was cancelled before the database answered.");
     }
     for (auto &secret : request->secrets) impl.secrets.push_back(std::move(secret));
     if (outcome->code != 0) {

@@ -5,6 +5,7 @@
 #include "runtime/ui/window.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 
 namespace rt {
 
@@ -80,7 +81,9 @@ int RunApplication(Application &application, std::string_view commandline) {
         return 0L;
     });
     // Connections still closing on their own threads get a few seconds more;
-    // one whose database does not answer is left.
+    // one whose database does not answer is left. The closed windows leave
+    // the screen first.
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) QGuiApplication::sync();
     WaitForDatabaseThreads(kDatabaseCloseWait);
     return rc;
 }

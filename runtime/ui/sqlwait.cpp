@@ -70,6 +70,10 @@ private:
         drop_->show();
         drop_->setDefault(true);
         drop_->setFocus();
+        // The longer text widens the window: centred again over its owner.
+        adjustSize();
+        if (QWidget *over = parentWidget() ? parentWidget()->window() : nullptr)
+            move(over->geometry().center() - QPoint(width() / 2, height() / 2));
     }
 
     SqlRun &run_;

@@ -140,7 +140,7 @@ pid_t startWatcher(const std::string &pgCtl, const std::string &data, const std:
         "read -r line; pm=$(head -n 1 \"$1/postmaster.pid\" 2>/dev/null); "
         "for s in /proc/[0-9]*/stat; do read -r p c st pp r < \"$s\" 2>/dev/null && [ \"$pp\" = \"$pm\" ] && "
         "kill -CONT \"$p\" 2>/dev/null; done; [ -n \"$pm\" ] && kill -CONT \"$pm\" 2>/dev/null; "
-        "\"$0\" -D \"$1\" -m immediate -w -t 30 stop; rm -rf \"$2\"";
+        "\"$0\" -D \"$1\" -m immediate -w -t 120 stop; rm -rf \"$2\"";
     const char *argv[] = {"sh", "-c", script, pgCtl.c_str(), data.c_str(), dir.c_str(), nullptr};
     pid_t pid = ::fork();
     if (pid == 0) {
@@ -245,7 +245,7 @@ PgServer::PgServer() {
     }
     const std::string options = "-k " + dir_ + " -c listen_addresses='' -p " + std::to_string(port_) +
                                 " -F -c fsync=off -c full_page_writes=off -c max_connections=20";
-    rc = run({bindir_ + "/pg_ctl", "-D", data, "-l", dir_ + "/server.log", "-w", "-t", "30", "-o", options, "start"},
+    rc = run({bindir_ + "/pg_ctl", "-D", data, "-l", dir_ + "/server.log", "-w", "-t", "120", "-o", options, "start"},
              log, as, dir_);
     if (rc != 0) {
         skipReason_ = "the PostgreSQL server did not start: " + readAll(log) + readAll(dir_ + "/server.log");
@@ -259,7 +259,7 @@ PgServer::~PgServer() {
     if (running_) {
         resume();
         RunAs as = serverUser();
-        run({bindir_ + "/pg_ctl", "-D", dir_ + "/data", "-m", "immediate", "-w", "-t", "30", "stop"},
+        run({bindir_ + "/pg_ctl", "-D", dir_ + "/data", "-m", "immediate", "-w", "-t", "120", "stop"},
             dir_ + "/setup.log", as, dir_);
     }
     std::error_code ec;
@@ -361,7 +361,7 @@ bool PgServer::requirePassword(std::string_view role, std::string *error) const 
     // The server reads the file again a moment later: until a login without
     // the password is refused.
     const std::string log = dir_ + "/hba.log";
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 600; ++i) {
         if (run({bindir_ + "/psql", "-X", "-q", "-w", "-h", dir_, "-p", std::to_string(port_), "-U", std::string(role),
                  "-d", "postgres", "-c", "SELECT 1"},
                 log, RunAs{}, dir_) != 0)

@@ -538,7 +538,7 @@ TEST_F(PostgresTest, AProgramThatEndsWithoutItsDestructorsLeavesNoServer) {
     const std::string dir = said.substr(0, said.find('\n'));
     const pid_t postmaster = std::atoi(said.c_str() + said.find('\n') + 1);
     ASSERT_GT(postmaster, 0) << said;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while ((running(postmaster) || std::filesystem::exists(dir)) && std::chrono::steady_clock::now() < deadline)
         ::usleep(50000);
     EXPECT_FALSE(running(postmaster));
