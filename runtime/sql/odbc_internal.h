@@ -111,6 +111,10 @@ public:
 private:
     void start();
     void loop();
+    // Runs a call with the mutex held before and after, not during.
+    void runUnlocked(std::unique_lock<std::mutex> &lock, SqlRun &run);
+    // Runs a call on the calling thread once the connection is idle.
+    void runHere(std::unique_lock<std::mutex> &lock, SqlRun &run);
     void closeQuietly();
     std::vector<SQLHSTMT> statements_;
 

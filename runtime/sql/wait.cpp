@@ -130,21 +130,31 @@ void Link::loop() {
         changed_.wait(lock, [this] { return cancelling_ == 0; });
         std::shared_ptr<SqlRun> run = std::move(queue_.front());
         queue_.pop_front();
-        current_ = run.get();
-        lock.unlock();
-        run->job_(*run);
-        lock.lock();
-        current_ = nullptr;
-        lock.unlock();
-        run->complete();
-        run.reset();
-        lock.lock();
+        runUnlocked(lock, *run);
     }
     changed_.wait(lock, [this] { return cancelling_ == 0; });
     lock.unlock();
     closeQuietly();
     lock.lock();
     std::shared_ptr<DatabaseThread> ended = std::move(closing_);
+}
+
+void Link::runUnlocked(std::unique_lock<std::mutex> &lock, SqlRun &run) {
+    current_ = &run;
+    lock.unlock();
+    run.job_(run);
+    lock.lock();
+    current_ = nullptr;
+    lock.unlock();
+    run.complete();
+    lock.lock();
+}
+
+void Link::runHere(std::unique_lock<std::mutex> &lock, SqlRun &run) {
+    // Nothing else runs on the connection meanwhile: a caller waits for
+    // every call it makes, and what it queued without waiting runs first.
+    changed_.wait(lock, [this] { return queue_.empty() && !current_ && cancelling_ == 0; });
+    runUnlocked(lock, run);
 }
 
 std::optional<Outcome> Link::call(SqlRun::Kind kind, Job job, bool here) {
@@ -166,16 +176,7 @@ std::optional<Outcome> Link::call(SqlRun::Kind kind, Job job, bool here) {
         if (finished_) return Outcome::error(std::string(kNotConnected));
         if (!started_ && !here) start();
         if (here || here_) {
-            // Nothing else runs on the connection meanwhile: the caller
-            // waits for every call it queues.
-            changed_.wait(lock, [this] { return queue_.empty() && !current_ && cancelling_ == 0; });
-            current_ = run.get();
-            lock.unlock();
-            run->job_(*run);
-            lock.lock();
-            current_ = nullptr;
-            lock.unlock();
-            run->complete();
+            runHere(lock, *run);
             return *outcome;
         }
         queue_.push_back(run);
@@ -195,10 +196,7 @@ void Link::post(std::function<void()> work) {
     if (finished_) return;
     if (!started_) start();
     if (here_) {
-        changed_.wait(lock, [this] { return queue_.empty() && !current_ && cancelling_ == 0; });
-        lock.unlock();
-        run->job_(*run);
-        run->complete();
+        runHere(lock, *run);
         return;
     }
     queue_.push_back(std::move(run));

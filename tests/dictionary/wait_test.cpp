@@ -171,16 +171,21 @@ protected:
         EXPECT_EQ(status(), std::to_string(rows) + " rows retrieved.");
         EXPECT_EQ(boxes().size(), 1u);
     }
+    // A sheet with the grid of dba.orders retrieved, or null.
+    vx::w_sqlanywhere *openWithOrders() {
+        vx::w_sqlanywhere *sheet = openSheet();
+        if (!sheet) return nullptr;
+        click(*sheet->lb_table, "dba.orders");
+        return sheet->dw_column->RowCount() == 4 ? sheet : nullptr;
+    }
     std::unique_ptr<rt::transaction> locker;
     rt::SqlTimeouts saved;
 };
 
 TEST_F(DictionaryWait, ALockedTableEndsAtTheQueryTimeoutAsAFailedRetrieval) {
     vx::w_sqlanywhere::setConnectParm(ddtest::catalogueDBParm(server(), "dict") + ",QueryTimeout=1");
-    vx::w_sqlanywhere *sheet = openSheet();
+    vx::w_sqlanywhere *sheet = openWithOrders();
     ASSERT_NE(sheet, nullptr);
-    click(*sheet->lb_table, "dba.orders");
-    ASSERT_EQ(sheet->dw_column->RowCount(), 4);
     lockColumns();
     const auto start = steady_clock::now();
     click(*sheet->lb_table, "dba.customer");
@@ -291,10 +296,8 @@ TEST_F(DictionaryWait, AConnectThatGetsNoAnswerCanBeCancelled) {
 // the retrieval fails at once, later ones say why, and the sheet closes at
 // once.
 TEST_F(DictionaryWait, AStatementThatGetsNoAnswerIsLeftByDroppingTheConnection) {
-    vx::w_sqlanywhere *sheet = openSheet();
+    vx::w_sqlanywhere *sheet = openWithOrders();
     ASSERT_NE(sheet, nullptr);
-    click(*sheet->lb_table, "dba.orders");
-    ASSERT_EQ(sheet->dw_column->RowCount(), 4);
     vxtest::StoppedServer stopped(server());
     ASSERT_TRUE(stopped.stopped());
     std::string cancelling, noAnswer;
@@ -348,10 +351,8 @@ TEST_F(DictionaryWait, AStatementThatGetsNoAnswerIsLeftByDroppingTheConnection) 
 // With the server stopped, a sheet closes and the program exits at once,
 // the settings saved: no step of either waits on the database.
 TEST_F(DictionaryWait, ClosingAndExitingNeverWaitOnAServerThatDoesNotAnswer) {
-    vx::w_sqlanywhere *first = openSheet();
+    vx::w_sqlanywhere *first = openWithOrders();
     ASSERT_NE(first, nullptr);
-    click(*first->lb_table, "dba.orders");
-    ASSERT_EQ(first->dw_column->RowCount(), 4);
     vx::w_sqlanywhere *second = openSheet();
     ASSERT_NE(second, nullptr);
     vx::app->settoolbar(frame(), "left");
