@@ -130,6 +130,14 @@ void Link::loop() {
         changed_.wait(lock, [this] { return cancelling_ == 0; });
         std::shared_ptr<SqlRun> run = std::move(queue_.front());
         queue_.pop_front();
+        if (run->abandoned()) {
+            // Given up before it started (behind a call that got no
+            // answer): it never reaches the database.
+            lock.unlock();
+            run->complete();
+            lock.lock();
+            continue;
+        }
         runUnlocked(lock, *run);
     }
     changed_.wait(lock, [this] { return cancelling_ == 0; });

@@ -359,6 +359,7 @@ TEST_F(PostgresTest, CallsToAServerThatStopsAnsweringCanBeGivenUp) {
     checker.AutoCommit = true;
     ASSERT_EQ(checker.Connect(), 0) << checker.SQLErrText;
     ASSERT_EQ(otherClients(checker), 0);
+    ASSERT_EQ(checker.ExecuteImmediate("create table queued(n integer)"), 0) << checker.SQLErrText;
 
     struct Case {
         const char *what;
@@ -390,6 +391,20 @@ TEST_F(PostgresTest, CallsToAServerThatStopsAnsweringCanBeGivenUp) {
                  while ((rc = st->Fetch(row)) == 0) ++n;
                  EXPECT_LT(n, 100000);
                  return rc;
+             });
+         }},
+        {"queued behind a statement freed", K::Statement, "did not answer",
+         [](rt::transaction &t, auto &st) {
+             EXPECT_EQ(t.Connect(), 0);
+             t.AutoCommit = true;
+             // Freeing a statement the server prepared waits for the server.
+             st = std::make_unique<rt::SqlStatement>(t);
+             EXPECT_EQ(st->Prepare("select ?::integer"), 0) << t.SQLErrText;
+             EXPECT_EQ(st->Execute({rt::Value(1)}), 0) << t.SQLErrText;
+             EXPECT_EQ(st->Close(), 0) << t.SQLErrText;
+             return std::function<long()>([&t, &st] {
+                 st.reset();
+                 return t.ExecuteImmediate("insert into queued values (1)");
              });
          }},
         {"commit", K::Other, "did not answer",
@@ -455,6 +470,8 @@ TEST_F(PostgresTest, CallsToAServerThatStopsAnsweringCanBeGivenUp) {
         for (int i = 0; i < 600 && (others = otherClients(checker)) != 0; ++i) ::usleep(100000);
         EXPECT_EQ(others, 0);
     }
+    // A call given up before it started never reached the database.
+    EXPECT_EQ(checker.ExecuteImmediate("delete from queued"), 100) << "no row to delete " << checker.SQLErrText;
     rt::setSqlTimeouts(saved);
 }
 
