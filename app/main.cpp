@@ -8,6 +8,7 @@
 //                as "c=/home/me/c;d=/mnt/d" (an unmapped drive is not found).
 #include "core/application.h"
 #include "runtime/files/path.h"
+#include "runtime/sql/wait.h"
 #include "runtime/text/codepage.h"
 #include "runtime/ui/pictures.h"
 
@@ -55,5 +56,14 @@ int main(int argc, char **argv) {
     std::string commandline;
     for (int i = 1; i < argc; ++i) commandline += (i > 1 ? " " : "") + std::string(argv[i]);
     vx::vexholmtract application;
-    return rt::RunApplication(application, commandline);
+    const int rc = rt::RunApplication(application, commandline);
+    // A connection whose database never answered is still being closed on
+    // its own thread, inside the driver: the program ends without tearing
+    // down what that thread may still touch. Everything the user asked to
+    // keep is written by now.
+    if (rt::DatabaseThreadsRunning()) {
+        std::fflush(nullptr);
+        std::_Exit(rc);
+    }
+    return rc;
 }

@@ -50,7 +50,10 @@ n_transaction::n_transaction() { constructor(); }
 n_transaction::~n_transaction() { destructor(); }
 
 void n_transaction::destructor() {
-    if (DBHandle() != 0) Disconnect();
+    // Nobody learns the outcome of this DISCONNECT: the connection commits
+    // and closes on its own thread, and a database that does not answer
+    // keeps nobody waiting.
+    if (DBHandle() != 0) Disconnect(rt::DisconnectWait::Never);
 }
 
 bool n_transaction::of_check() {

@@ -40,7 +40,8 @@ public:
 
     // Events.
     virtual void constructor() {}
-    // Disconnects when connected; otherwise issues nothing.
+    // Disconnects when connected, without waiting for the outcome;
+    // otherwise issues nothing.
     virtual void destructor();
 
     // False, after the error box titled "SQL ERROR (" + class name + ")"

@@ -5,6 +5,7 @@
 #include "dictionary/m_sqlanywhere.h"
 #include "runtime/report/view/control.h"
 #include "runtime/sql/embedded.h"
+#include "runtime/text/codepage.h"
 #include "runtime/text/format.h"
 #include "runtime/text/strings.h"
 #include "runtime/ui/controls.h"
@@ -18,6 +19,7 @@
 #include <QListWidget>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace vx {
@@ -41,6 +43,32 @@ const char *const kReportTitle = "Data Dictionary of SqlAnywhere";
 std::optional<std::string> &connectParm() {
     static std::optional<std::string> parm;
     return parm;
+}
+
+// A text as the database gave it (UTF-8), in the system code page, with
+// each character the code page lacks written as <U+XXXX>.
+std::string withCodes(const std::string &utf8) {
+    std::string out;
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    for (char32_t code : text.toUcs4()) {
+        const QByteArray one = QString::fromUcs4(&code, 1).toUtf8();
+        const std::string_view asUtf8(one.constData(), static_cast<size_t>(one.size()));
+        const std::string held = rt::fromUtf8(asUtf8);
+        if (rt::toUtf8(held) == asUtf8) {
+            out += held;
+        } else {
+            char buffer[16];
+            std::snprintf(buffer, sizeof buffer, "<U+%04X>", static_cast<unsigned>(code));
+            out += buffer;
+        }
+    }
+    return out;
+}
+
+// The sheet only reads: ending its transaction after each read gives back
+// every lock the read took, so that an idle sheet holds none.
+void endTransaction(rt::transaction &t) {
+    if (t.DBHandle() != 0) t.Commit();
 }
 
 void place(rt::Control *c, long x, long y, long width, long height) {
@@ -102,8 +130,10 @@ w_sqlanywhere::w_sqlanywhere() : w_sheet("w_sqlanywhere") {
     on("open", [this] { open(); });
     // Not while the database works on a statement of the sheet's transaction.
     on("closequery", [this] { return itran && itran->Busy() ? 1L : 0L; });
+    // The sheet closes at once: its connection commits and closes on its own
+    // thread, and a database that does not answer keeps nobody waiting.
     on("close", [this] {
-        if (itran) itran->Disconnect();
+        if (itran) itran->Disconnect(rt::DisconnectWait::Never);
     });
     on("resize", [this] {
         const long height = WorkSpaceHeight(), width = WorkSpaceWidth();
@@ -152,6 +182,19 @@ void w_sqlanywhere::open() {
         return;
     }
     itran->of_fill(*lb_owner, kOwnerQuery);
+    endTransaction(*itran);
+    // An owner the code page cannot hold would list nothing: it goes, and
+    // the user is told.
+    const std::vector<std::string> lost = itran->TakeLostText();
+    for (const std::string &name : lost) {
+        const std::string listed = rt::fromUtf8(name);
+        for (int i = 1; i <= lb_owner->TotalItems(); ++i)
+            if (lb_owner->Text(i) == listed) {
+                lb_owner->DeleteItem(i);
+                break;
+            }
+    }
+    tellNotShown(lost, true);
     if (int index = lb_owner->FindItem("DBA", 0); index > 0) {
         lb_owner->SetState(index, true);
         PostEvent("ue_tablelist");
@@ -164,6 +207,8 @@ void w_sqlanywhere::tablelist() {
     lb_table->Reset();
     if (!itran) return;
     rt::DeclaredCursor tablename(kTableCursor, *itran);
+    itran->TakeLostText();
+    std::vector<std::string> notShown;
     for (int li_index = 1; li_index <= li_count; ++li_index) {
         if (lb_owner->State(li_index) != 1) continue;
         const std::string ls_owner = lb_owner->Text(li_index);
@@ -171,11 +216,31 @@ void w_sqlanywhere::tablelist() {
         tablename.Open({{"ls_owner", rt::Value(ls_owner)}});
         tablename.Fetch(ls_table, ls_type);
         while (itran->SQLCode == 0) {
-            if (ls_type == "BASE" || cbx_showview->Checked()) lb_table->AddItem(rt::Lower(ls_owner + "." + ls_table));
+            // A table the code page cannot hold would retrieve nothing.
+            std::vector<std::string> lost = itran->TakeLostText();
+            if (!lost.empty())
+                notShown.insert(notShown.end(), lost.begin(), lost.end());
+            else if (ls_type == "BASE" || cbx_showview->Checked())
+                lb_table->AddItem(rt::Lower(ls_owner + "." + ls_table));
             tablename.Fetch(ls_table, ls_type);
         }
         tablename.Close();
     }
+    endTransaction(*itran);
+    tellNotShown(notShown, true);
+}
+
+void w_sqlanywhere::tellNotShown(const std::vector<std::string> &texts, bool leftOut) {
+    std::string list;
+    for (const std::string &text : texts)
+        if (told_.insert(text).second) list += "\r\n" + withCodes(text);
+    if (list.empty()) return;
+    const std::string what = leftOut ? "The code page " + rt::codePage() +
+                                           " cannot hold these names of the catalogue, so they are not listed:"
+                                     : "The code page " + rt::codePage() +
+                                           " cannot hold these texts of the catalogue: the grid shows '?' or a "
+                                           "near letter where they have a character it lacks:";
+    rt::MessageBox("Names not shown", what + "\r\n" + list, rt::Icon::Exclamation);
 }
 
 int w_sqlanywhere::wf_retrieve(rt::DataWindow &a_dw) {
@@ -185,9 +250,20 @@ int w_sqlanywhere::wf_retrieve(rt::DataWindow &a_dw) {
     if (ls_table.empty()) {
         a_dw.Reset();
     } else if (a_dw.Retrieve({rt::RetrieveArgument(ls_table)}) < 0) {
+        // No rows of an earlier selection stay under the new one.
+        a_dw.Reset();
         // The engine raises no database-error event of its own: its text is
-        // shown here, and the rows it kept stay.
-        rt::MessageBox("DataWindow Error", a_dw.lastError(), rt::Icon::StopSign);
+        // shown here.
+        std::string text = a_dw.lastError();
+        if (itran && !itran->DropReason().empty()) {
+            if (text.find(itran->DropReason()) == std::string::npos) text += "\r\n" + itran->DropReason();
+            text += "\r\nClose this sheet and open it again to connect.";
+        }
+        rt::MessageBox("DataWindow Error", text, rt::Icon::StopSign);
+    }
+    if (itran) {
+        endTransaction(*itran);
+        tellNotShown(itran->TakeLostText(), false);
     }
     if (app) app->msg(rt::String(a_dw.RowCount()) + " rows retrieved.");
     return 1;

@@ -16,7 +16,9 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace rt {
 class CheckBox;
@@ -41,7 +43,9 @@ public:
     // Retrieves the grid for the selected tables, or empties it when none is
     // selected, and shows the row count in the status line. Always 1.
     int wf_retrieve(rt::DataWindow &a_dw);
-    // The same for a report of the preview, with the transaction it is to use.
+    // The same for a report of the preview, with the transaction it is to
+    // use (the sheet's own). Either ends the sheet's transaction afterwards,
+    // and a failed retrieval leaves no rows.
     int wf_retrieve(rt::transaction &a_tran, rt::DataWindow &a_dw);
 
     rt::ListBox *lb_owner = nullptr;
@@ -57,6 +61,11 @@ private:
     void open();
     void tablelist();
     void printReport(const char *layout);
+    // Tells the user, once a sheet, of the catalogue's texts (UTF-8) that the
+    // code page cannot hold: left out of the lists, or shown changed in the
+    // grid.
+    void tellNotShown(const std::vector<std::string> &texts, bool leftOut);
+    std::set<std::string> told_;
 };
 
 } // namespace vx

@@ -6,21 +6,11 @@
 #include <charconv>
 #include <cmath>
 
+#include "runtime/text/format.h"
+
 namespace rt {
 
 namespace {
-
-// Storage of one bound parameter; it must stay put until the statement ran.
-struct ParamBuf {
-    std::string text;
-    SQLLEN ind = 0;
-    SQLINTEGER i32 = 0;
-    SQLBIGINT i64 = 0;
-    double dbl = 0;
-    DATE_STRUCT date{};
-    TIME_STRUCT time{};
-    TIMESTAMP_STRUCT ts{};
-};
 
 constexpr unsigned long kMaxChar = 32766;
 
@@ -77,86 +67,59 @@ ValueType valueTypeOf(int t) {
 
 struct SqlStatement::Impl {
     transaction *tran = nullptr;
-    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    std::shared_ptr<StatementCore> core = std::make_shared<StatementCore>();
     bool prepared = false;
     bool open = false;
-    int paramCount = -1;
-    long rows = -1;
-    std::vector<SqlColumn> cols;
-    std::vector<ParamBuf> params;
-
-    bool connected() const { return tran && tran->impl().dbc != SQL_NULL_HDBC; }
-    // Why the transaction cannot take a call now, or empty when it can.
-    std::string_view refusal() const {
-        if (!connected()) return kNotConnected;
-        if (tran->impl().busy) return kBusy;
-        return {};
-    }
-    long diag(std::string_view what) { return recordDiagnostics(*tran, SQL_HANDLE_STMT, stmt, what); }
-    void describe();
-    bool bind(const std::vector<Value> &values);
-    // Reads one column as text; false on an error (recorded).
-    bool text(SQLUSMALLINT col, std::string &out, bool &isNull);
-    bool value(SQLUSMALLINT col, const SqlColumn &c, Value &out);
 };
 
-void detachStatement(SqlStatement::Impl &s) {
-    if (s.stmt != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, s.stmt);
-    s.stmt = SQL_NULL_HSTMT;
-    s.prepared = false;
-    s.open = false;
-    s.paramCount = -1;
-    s.cols.clear();
-    s.params.clear();
-}
+namespace {
 
-void forgetTransaction(SqlStatement::Impl &s) {
-    detachStatement(s);
-    s.tran = nullptr;
-}
+using ParamBuf = StatementCore::ParamBuf;
 
-void SqlStatement::Impl::describe() {
-    cols.clear();
+// The steps below run on the connection's thread, on the statement's core.
+
+void describe(const Link &l, StatementCore &c) {
+    c.cols.clear();
     SQLSMALLINT n = 0;
-    if (!SQL_SUCCEEDED(SQLNumResultCols(stmt, &n)) || n <= 0) return;
-    const auto &ti = tran->impl();
-    cols.reserve(static_cast<size_t>(n));
+    if (!SQL_SUCCEEDED(SQLNumResultCols(c.stmt, &n)) || n <= 0) return;
+    c.cols.reserve(static_cast<size_t>(n));
     for (SQLUSMALLINT i = 1; i <= static_cast<SQLUSMALLINT>(n); ++i) {
         std::string name(256, '\0');
         SQLSMALLINT nameLen = 0, type = 0, digits = 0, nullable = SQL_NULLABLE_UNKNOWN;
         SQLULEN size = 0;
-        SQLRETURN rc = SQLDescribeCol(stmt, i, (SQLCHAR *)name.data(), static_cast<SQLSMALLINT>(name.size()),
+        SQLRETURN rc = SQLDescribeCol(c.stmt, i, (SQLCHAR *)name.data(), static_cast<SQLSMALLINT>(name.size()),
                                       &nameLen, &type, &size, &digits, &nullable);
         if (SQL_SUCCEEDED(rc) && nameLen >= static_cast<SQLSMALLINT>(name.size())) {
             name.assign(static_cast<size_t>(nameLen) + 1, '\0');
-            rc = SQLDescribeCol(stmt, i, (SQLCHAR *)name.data(), static_cast<SQLSMALLINT>(name.size()), &nameLen,
+            rc = SQLDescribeCol(c.stmt, i, (SQLCHAR *)name.data(), static_cast<SQLSMALLINT>(name.size()), &nameLen,
                                 &type, &size, &digits, &nullable);
         }
-        SqlColumn c;
+        SqlColumn col;
         if (SQL_SUCCEEDED(rc)) {
             name.resize(std::min(static_cast<size_t>(std::max<SQLSMALLINT>(nameLen, 0)), name.size()));
-            c.name = ti.fromDb(name);
-            c.sqlType = type;
-            c.size = static_cast<unsigned long>(size);
-            c.scale = digits;
-            c.nullable = nullable != SQL_NO_NULLS;
+            col.name = l.fromDb(name);
+            col.sqlType = type;
+            col.size = static_cast<unsigned long>(size);
+            col.scale = digits;
+            col.nullable = nullable != SQL_NO_NULLS;
         } else {
-            c.sqlType = SQL_VARCHAR;
+            col.sqlType = SQL_VARCHAR;
         }
-        c.coltype = dataWindowType(c.sqlType, c.size, c.scale);
-        c.valueType = valueTypeOf(c.sqlType);
-        cols.push_back(std::move(c));
+        col.coltype = dataWindowType(col.sqlType, col.size, col.scale);
+        col.valueType = valueTypeOf(col.sqlType);
+        c.cols.push_back(std::move(col));
     }
 }
 
-bool SqlStatement::Impl::bind(const std::vector<Value> &values) {
-    params.clear();
-    params.resize(values.size());
-    const auto &ti = tran->impl();
+// Binds one value per placeholder; the failure, if one is refused.
+std::optional<Outcome> bindValues(const Link &l, StatementCore &c, const std::vector<Value> &values) {
+    c.params.clear();
+    c.params.resize(values.size());
     for (size_t k = 0; k < values.size(); ++k) {
         const Value &v = values[k];
-        ParamBuf &p = params[k];
+        ParamBuf &p = c.params[k];
         const auto no = static_cast<SQLUSMALLINT>(k + 1);
+        SQLHSTMT stmt = c.stmt;
         SQLRETURN rc = SQL_SUCCESS;
         switch (v.type()) {
         case ValueType::Null:
@@ -165,7 +128,7 @@ bool SqlStatement::Impl::bind(const std::vector<Value> &values) {
             rc = SQLBindParameter(stmt, no, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, p.text.data(), 0, &p.ind);
             break;
         case ValueType::String:
-            p.text = ti.toDb(v.string());
+            p.text = l.toDb(v.string());
             p.ind = static_cast<SQLLEN>(p.text.size());
             rc = SQLBindParameter(stmt, no, SQL_PARAM_INPUT, SQL_C_CHAR,
                                   p.text.size() > 8000 ? SQL_LONGVARCHAR : SQL_VARCHAR,
@@ -218,29 +181,25 @@ bool SqlStatement::Impl::bind(const std::vector<Value> &values) {
             break;
         }
         }
-        if (!SQL_SUCCEEDED(rc)) {
-            diag("Binding a parameter");
-            return false;
-        }
+        if (!SQL_SUCCEEDED(rc)) return l.diagnostics(SQL_HANDLE_STMT, c.stmt, "Binding a parameter");
     }
-    return true;
+    return std::nullopt;
 }
 
-bool SqlStatement::Impl::text(SQLUSMALLINT col, std::string &out, bool &isNull) {
+// Reads one column as text; the failure, if the driver gives one.
+std::optional<Outcome> text(const Link &l, StatementCore &c, SQLUSMALLINT col, std::string &out, bool &isNull,
+                            std::vector<std::string> &lost) {
     out.clear();
     isNull = false;
     char buf[8192];
     for (;;) {
         SQLLEN ind = 0;
-        SQLRETURN rc = SQLGetData(stmt, col, SQL_C_CHAR, buf, sizeof buf, &ind);
+        SQLRETURN rc = SQLGetData(c.stmt, col, SQL_C_CHAR, buf, sizeof buf, &ind);
         if (rc == SQL_NO_DATA) break; // every part has been read
-        if (!SQL_SUCCEEDED(rc)) {
-            diag("Fetching");
-            return false;
-        }
+        if (!SQL_SUCCEEDED(rc)) return l.diagnostics(SQL_HANDLE_STMT, c.stmt, "Fetching");
         if (ind == SQL_NULL_DATA) {
             isNull = true;
-            return true;
+            return std::nullopt;
         }
         const size_t room = sizeof buf - 1;
         if (ind == SQL_NO_TOTAL || ind > static_cast<SQLLEN>(room)) {
@@ -251,22 +210,23 @@ bool SqlStatement::Impl::text(SQLUSMALLINT col, std::string &out, bool &isNull) 
         out.append(buf, static_cast<size_t>(ind));
         break;
     }
-    out = tran->impl().fromDb(out);
-    return true;
+    out = l.fromDb(out, lost);
+    return std::nullopt;
 }
 
-bool SqlStatement::Impl::value(SQLUSMALLINT col, const SqlColumn &c, Value &out) {
+std::optional<Outcome> value(const Link &l, StatementCore &c, SQLUSMALLINT col, const SqlColumn &column,
+                             Value &out, std::vector<std::string> &lost) {
     SQLLEN ind = 0;
     SQLRETURN rc = SQL_SUCCESS;
-    switch (c.valueType) {
+    switch (column.valueType) {
     case ValueType::Number:
-        if (c.sqlType == SQL_DECIMAL || c.sqlType == SQL_NUMERIC) {
+        if (column.sqlType == SQL_DECIMAL || column.sqlType == SQL_NUMERIC) {
             std::string t;
             bool isNull = false;
-            if (!text(col, t, isNull)) return false;
+            if (auto failed = text(l, c, col, t, isNull, lost)) return failed;
             if (isNull) {
                 out = Value();
-                return true;
+                return std::nullopt;
             }
             double d = 0;
             auto first = t.data(), last = t.data() + t.size();
@@ -274,28 +234,28 @@ bool SqlStatement::Impl::value(SQLUSMALLINT col, const SqlColumn &c, Value &out)
             if (first < last && *first == '+') ++first;
             auto res = std::from_chars(first, last, d);
             out = res.ec == std::errc() ? Value(d) : Value();
-            return true;
+            return std::nullopt;
         } else {
             double d = 0;
-            rc = SQLGetData(stmt, col, SQL_C_DOUBLE, &d, 0, &ind);
+            rc = SQLGetData(c.stmt, col, SQL_C_DOUBLE, &d, 0, &ind);
             if (SQL_SUCCEEDED(rc)) out = ind == SQL_NULL_DATA ? Value() : Value(d);
         }
         break;
     case ValueType::Date: {
         DATE_STRUCT d{};
-        rc = SQLGetData(stmt, col, SQL_C_TYPE_DATE, &d, 0, &ind);
+        rc = SQLGetData(c.stmt, col, SQL_C_TYPE_DATE, &d, 0, &ind);
         if (SQL_SUCCEEDED(rc)) out = ind == SQL_NULL_DATA ? Value() : Value(Date{d.year, d.month, d.day});
         break;
     }
     case ValueType::Time: {
         TIME_STRUCT t{};
-        rc = SQLGetData(stmt, col, SQL_C_TYPE_TIME, &t, 0, &ind);
+        rc = SQLGetData(c.stmt, col, SQL_C_TYPE_TIME, &t, 0, &ind);
         if (SQL_SUCCEEDED(rc)) out = ind == SQL_NULL_DATA ? Value() : Value(Time{t.hour, t.minute, t.second, 0});
         break;
     }
     case ValueType::DateTime: {
         TIMESTAMP_STRUCT ts{};
-        rc = SQLGetData(stmt, col, SQL_C_TYPE_TIMESTAMP, &ts, 0, &ind);
+        rc = SQLGetData(c.stmt, col, SQL_C_TYPE_TIMESTAMP, &ts, 0, &ind);
         if (SQL_SUCCEEDED(rc))
             out = ind == SQL_NULL_DATA
                       ? Value()
@@ -306,16 +266,74 @@ bool SqlStatement::Impl::value(SQLUSMALLINT col, const SqlColumn &c, Value &out)
     default: {
         std::string t;
         bool isNull = false;
-        if (!text(col, t, isNull)) return false;
+        if (auto failed = text(l, c, col, t, isNull, lost)) return failed;
         out = isNull ? Value() : Value(std::move(t));
-        return true;
+        return std::nullopt;
     }
     }
-    if (!SQL_SUCCEEDED(rc)) {
-        diag("Fetching");
-        return false;
+    if (!SQL_SUCCEEDED(rc)) return l.diagnostics(SQL_HANDLE_STMT, c.stmt, "Fetching");
+    return std::nullopt;
+}
+
+// Rows fetched in one call: the first call of a result fetches a few, each
+// further one twice as many, up to this.
+constexpr size_t kFirstBatch = 32;
+constexpr size_t kLargestBatch = 2048;
+
+// Fetches rows ahead of the program, up to the batch, or until the rows end
+// (c.end then says how).
+Outcome fetchAhead(Link &l, StatementCore &c, SqlRun &run, bool asText) {
+    if (!l.publish(run, c.stmt)) {
+        c.end = Outcome::error(std::string(kCancelled));
+        return {};
     }
-    return true;
+    c.batch = c.batch == 0 ? kFirstBatch : std::min(c.batch * 2, kLargestBatch);
+    c.aheadAsText = asText;
+    for (size_t n = 0; n < c.batch; ++n) {
+        SQLRETURN rc = SQLFetch(c.stmt);
+        if (rc == SQL_NO_DATA) {
+            c.end = Outcome{100, 0, {}};
+            break;
+        }
+        if (!SQL_SUCCEEDED(rc)) {
+            c.end = l.diagnostics(SQL_HANDLE_STMT, c.stmt, "Fetching");
+            break;
+        }
+        FetchedRow row;
+        row.values.resize(c.cols.size());
+        std::optional<Outcome> failed;
+        for (size_t i = 0; i < c.cols.size() && !failed; ++i) {
+            const auto col = static_cast<SQLUSMALLINT>(i + 1);
+            if (asText) {
+                std::string t;
+                bool isNull = false;
+                failed = text(l, c, col, t, isNull, row.lost);
+                if (!failed && !isNull) row.values[i] = Value(std::move(t));
+            } else {
+                failed = value(l, c, col, c.cols[i], row.values[i], row.lost);
+            }
+        }
+        if (failed) {
+            c.end = std::move(failed);
+            break;
+        }
+        c.ahead.push_back(std::move(row));
+    }
+    return {};
+}
+
+} // namespace
+
+void detachStatement(SqlStatement::Impl &s) {
+    // The handle belongs to the connection, which frees it as it goes.
+    s.core = std::make_shared<StatementCore>();
+    s.prepared = false;
+    s.open = false;
+}
+
+void forgetTransaction(SqlStatement::Impl &s) {
+    detachStatement(s);
+    s.tran = nullptr;
 }
 
 SqlStatement::SqlStatement(transaction &tran) : impl_(std::make_unique<Impl>()) {
@@ -324,9 +342,15 @@ SqlStatement::SqlStatement(transaction &tran) : impl_(std::make_unique<Impl>()) 
 }
 
 SqlStatement::~SqlStatement() {
-    detachStatement(*impl_);
     if (impl_->tran) {
-        auto &list = impl_->tran->impl().statements;
+        auto &ti = impl_->tran->impl();
+        // Freeing a handle may wait on the server: the connection's thread
+        // does it while the program goes on.
+        if (ti.link && impl_->core->stmt != SQL_NULL_HSTMT) {
+            Link *l = ti.link.get();
+            ti.link->post([l, stmt = impl_->core->stmt] { l->freeStatement(stmt); });
+        }
+        auto &list = ti.statements;
         list.erase(std::remove(list.begin(), list.end(), impl_.get()), list.end());
     }
 }
@@ -336,25 +360,35 @@ long SqlStatement::Prepare(std::string_view sql) {
     if (!s.tran) return -1;
     transaction &t = *s.tran;
     t.SQLNRows = 0;
-    if (auto why = s.refusal(); !why.empty()) return recordError(t, why);
-    if (!syncAutoCommit(t)) return -1;
-    if (s.stmt == SQL_NULL_HSTMT) {
-        if (!allocStatement(t.impl(), s.stmt)) return recordDiagnostics(t, SQL_HANDLE_DBC, t.impl().dbc, "Preparing");
-    } else {
-        SQLFreeStmt(s.stmt, SQL_CLOSE);
-        SQLFreeStmt(s.stmt, SQL_RESET_PARAMS);
-    }
+    if (auto why = refusal(t); !why.empty()) return recordError(t, why);
     s.prepared = false;
     s.open = false;
-    s.cols.clear();
-    s.rows = -1;
-    s.paramCount = -1;
-    std::string text = t.impl().toDb(sql);
-    SQLRETURN rc = runStatement(
-        t, s.stmt, [&] { return SQLPrepare(s.stmt, (SQLCHAR *)text.data(), static_cast<SQLINTEGER>(text.size())); });
-    if (!SQL_SUCCEEDED(rc)) return s.diag("Preparing");
-    SQLSMALLINT n = 0;
-    if (SQL_SUCCEEDED(SQLNumParams(s.stmt, &n))) s.paramCount = n;
+    Link *l = t.impl().link.get();
+    auto c = s.core;
+    auto text = std::make_shared<std::string>(t.impl().toDb(sql));
+    const bool autoCommit = t.AutoCommit;
+    Outcome outcome = runCall(t, SqlRun::Kind::Statement, [l, c, text, autoCommit](SqlRun &run) -> Outcome {
+        if (auto failed = l->syncAutoCommit(autoCommit)) return *failed;
+        if (c->stmt == SQL_NULL_HSTMT) {
+            c->stmt = l->allocStatement();
+            if (c->stmt == SQL_NULL_HSTMT) return l->diagnostics(SQL_HANDLE_DBC, l->dbc, "Preparing");
+        } else {
+            SQLFreeStmt(c->stmt, SQL_CLOSE);
+            SQLFreeStmt(c->stmt, SQL_RESET_PARAMS);
+        }
+        c->cols.clear();
+        c->rows = -1;
+        c->paramCount = -1;
+        c->ahead.clear();
+        c->end.reset();
+        if (!l->publish(run, c->stmt)) return Outcome::error(std::string(kCancelled));
+        if (!SQL_SUCCEEDED(SQLPrepare(c->stmt, (SQLCHAR *)text->data(), static_cast<SQLINTEGER>(text->size()))))
+            return l->diagnostics(SQL_HANDLE_STMT, c->stmt, "Preparing");
+        SQLSMALLINT n = 0;
+        if (SQL_SUCCEEDED(SQLNumParams(c->stmt, &n))) c->paramCount = n;
+        return {};
+    });
+    if (outcome.code != 0) return record(t, outcome);
     s.prepared = true;
     return recordSuccess(t);
 }
@@ -364,75 +398,106 @@ long SqlStatement::Execute(const std::vector<Value> &params) {
     if (!s.tran) return -1;
     transaction &t = *s.tran;
     t.SQLNRows = 0;
-    if (auto why = s.refusal(); !why.empty()) return recordError(t, why);
+    if (auto why = refusal(t); !why.empty()) return recordError(t, why);
     if (!s.prepared) return recordError(t, "No statement is prepared.");
-    if (!syncAutoCommit(t)) return -1;
-    if (s.open) SQLFreeStmt(s.stmt, SQL_CLOSE);
     s.open = false;
-    s.cols.clear();
-    s.rows = -1;
-    SQLFreeStmt(s.stmt, SQL_RESET_PARAMS);
-    if (s.paramCount >= 0 && static_cast<size_t>(s.paramCount) != params.size())
-        return recordError(t, "The statement has " + std::to_string(s.paramCount) + " placeholders, but " +
+    auto c = s.core;
+    if (c->paramCount >= 0 && static_cast<size_t>(c->paramCount) != params.size())
+        return recordError(t, "The statement has " + std::to_string(c->paramCount) + " placeholders, but " +
                                   std::to_string(params.size()) + " values were given.");
-    if (!s.bind(params)) return -1;
-    SQLRETURN rc = runStatement(t, s.stmt, [&] { return SQLExecute(s.stmt); });
-    if (rc == SQL_NO_DATA) {
-        s.rows = 0;
-        return recordSuccess(t, 100);
-    }
-    if (!SQL_SUCCEEDED(rc)) return s.diag("Executing");
-    SQLLEN rows = -1;
-    if (SQL_SUCCEEDED(SQLRowCount(s.stmt, &rows))) s.rows = static_cast<long>(rows);
-    s.describe();
-    s.open = !s.cols.empty();
-    if (!s.open) {
-        SQLFreeStmt(s.stmt, SQL_CLOSE);
-        t.SQLNRows = std::max(0L, s.rows);
-    }
-    return recordSuccess(t);
+    Link *l = t.impl().link.get();
+    auto values = std::make_shared<std::vector<Value>>(params);
+    const bool autoCommit = t.AutoCommit;
+    Outcome outcome = runCall(t, SqlRun::Kind::Statement, [l, c, values, autoCommit](SqlRun &run) -> Outcome {
+        if (auto failed = l->syncAutoCommit(autoCommit)) return *failed;
+        SQLFreeStmt(c->stmt, SQL_CLOSE);
+        c->cols.clear();
+        c->rows = -1;
+        c->ahead.clear();
+        c->end.reset();
+        c->batch = 0;
+        SQLFreeStmt(c->stmt, SQL_RESET_PARAMS);
+        if (auto failed = bindValues(*l, *c, *values)) return *failed;
+        if (!l->publish(run, c->stmt)) return Outcome::error(std::string(kCancelled));
+        const SQLRETURN rc = SQLExecute(c->stmt);
+        if (rc == SQL_NO_DATA) {
+            c->rows = 0;
+            return {100, 0, {}};
+        }
+        if (!SQL_SUCCEEDED(rc)) return l->diagnostics(SQL_HANDLE_STMT, c->stmt, "Executing");
+        SQLLEN rows = -1;
+        if (SQL_SUCCEEDED(SQLRowCount(c->stmt, &rows))) c->rows = static_cast<long>(rows);
+        describe(*l, *c);
+        if (c->cols.empty()) SQLFreeStmt(c->stmt, SQL_CLOSE);
+        return {};
+    });
+    if (outcome.code != 0) return record(t, outcome);
+    s.open = !c->cols.empty();
+    recordSuccess(t);
+    if (!s.open) t.SQLNRows = std::max(0L, c->rows);
+    return 0;
 }
+
+namespace {
+
+// The next row fetched ahead, fetching more when none is left; 0 with the
+// row in `row`, else the code recorded (100, -1).
+long nextRow(transaction &t, SqlStatement::Impl &s, bool asText, FetchedRow &row) {
+    t.SQLNRows = 0;
+    if (auto why = refusal(t); !why.empty()) return recordError(t, why);
+    if (!s.open) return recordError(t, "No result is open to fetch from.");
+    auto c = s.core;
+    if (c->ahead.empty() && !c->end) {
+        Link *l = t.impl().link.get();
+        Outcome outcome = runCall(t, SqlRun::Kind::Statement,
+                                  [l, c, asText](SqlRun &run) { return fetchAhead(*l, *c, run, asText); });
+        if (outcome.code != 0) return record(t, outcome);
+    }
+    if (c->ahead.empty()) return record(t, *c->end);
+    row = std::move(c->ahead.front());
+    c->ahead.pop_front();
+    auto &lost = t.impl().lost;
+    for (auto &text : row.lost)
+        if (lost.size() < 100 && std::find(lost.begin(), lost.end(), text) == lost.end())
+            lost.push_back(std::move(text));
+    recordSuccess(t);
+    t.SQLNRows = 1;
+    return 0;
+}
+
+// A value fetched as a value, in the form a text fetch gives it.
+std::optional<std::string> textOf(const Value &v) {
+    switch (v.type()) {
+    case ValueType::Null: return std::nullopt;
+    case ValueType::String: return v.string();
+    case ValueType::Number: return String(v.number());
+    case ValueType::Boolean: return String(v.booleanValue());
+    case ValueType::Date: return String(v.date());
+    case ValueType::Time: return String(v.time());
+    case ValueType::DateTime: return String(v.dateTime());
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 long SqlStatement::Fetch(std::vector<Value> &row) {
     auto &s = *impl_;
     if (!s.tran) return -1;
-    transaction &t = *s.tran;
-    t.SQLNRows = 0;
-    if (auto why = s.refusal(); !why.empty()) return recordError(t, why);
-    if (!s.open) return recordError(t, "No result is open to fetch from.");
-    SQLRETURN rc = SQLFetch(s.stmt);
-    if (rc == SQL_NO_DATA) return recordSuccess(t, 100);
-    if (!SQL_SUCCEEDED(rc)) return s.diag("Fetching");
-    row.resize(s.cols.size());
-    for (size_t i = 0; i < s.cols.size(); ++i)
-        if (!s.value(static_cast<SQLUSMALLINT>(i + 1), s.cols[i], row[i])) return -1;
-    recordSuccess(t);
-    t.SQLNRows = 1;
+    FetchedRow fetched;
+    if (long rc = nextRow(*s.tran, s, false, fetched); rc != 0) return rc;
+    // Rows fetched ahead as texts (a text fetch came first) stay texts.
+    row = std::move(fetched.values);
     return 0;
 }
 
 long SqlStatement::FetchText(std::vector<std::optional<std::string>> &row) {
     auto &s = *impl_;
     if (!s.tran) return -1;
-    transaction &t = *s.tran;
-    t.SQLNRows = 0;
-    if (auto why = s.refusal(); !why.empty()) return recordError(t, why);
-    if (!s.open) return recordError(t, "No result is open to fetch from.");
-    SQLRETURN rc = SQLFetch(s.stmt);
-    if (rc == SQL_NO_DATA) return recordSuccess(t, 100);
-    if (!SQL_SUCCEEDED(rc)) return s.diag("Fetching");
-    row.resize(s.cols.size());
-    std::string text;
-    for (size_t i = 0; i < s.cols.size(); ++i) {
-        bool isNull = false;
-        if (!s.text(static_cast<SQLUSMALLINT>(i + 1), text, isNull)) return -1;
-        if (isNull)
-            row[i].reset();
-        else
-            row[i] = text;
-    }
-    recordSuccess(t);
-    t.SQLNRows = 1;
+    FetchedRow fetched;
+    if (long rc = nextRow(*s.tran, s, true, fetched); rc != 0) return rc;
+    row.resize(fetched.values.size());
+    for (size_t i = 0; i < fetched.values.size(); ++i) row[i] = textOf(fetched.values[i]);
     return 0;
 }
 
@@ -442,20 +507,29 @@ long SqlStatement::Close() {
     transaction &t = *s.tran;
     t.SQLNRows = 0;
     if (t.impl().busy) return recordError(t, kBusy);
-    if (s.open && s.stmt != SQL_NULL_HSTMT && !SQL_SUCCEEDED(SQLFreeStmt(s.stmt, SQL_CLOSE))) {
-        s.open = false;
-        return s.diag("Closing");
-    }
+    const bool wasOpen = s.open;
     s.open = false;
+    if (wasOpen && t.impl().link && s.core->stmt != SQL_NULL_HSTMT) {
+        Link *l = t.impl().link.get();
+        auto c = s.core;
+        Outcome outcome = runCall(t, SqlRun::Kind::Other, [l, c](SqlRun &) -> Outcome {
+            c->ahead.clear();
+            c->end.reset();
+            if (!SQL_SUCCEEDED(SQLFreeStmt(c->stmt, SQL_CLOSE)))
+                return l->diagnostics(SQL_HANDLE_STMT, c->stmt, "Closing");
+            return {};
+        });
+        if (outcome.code != 0) return record(t, outcome);
+    }
     return recordSuccess(t);
 }
 
 bool SqlStatement::isPrepared() const { return impl_->prepared; }
 bool SqlStatement::isOpen() const { return impl_->open; }
-int SqlStatement::parameterCount() const { return impl_->paramCount; }
-int SqlStatement::columnCount() const { return static_cast<int>(impl_->cols.size()); }
-const std::vector<SqlColumn> &SqlStatement::columns() const { return impl_->cols; }
-long SqlStatement::rowsAffected() const { return impl_->rows; }
+int SqlStatement::parameterCount() const { return impl_->core->paramCount; }
+int SqlStatement::columnCount() const { return static_cast<int>(impl_->core->cols.size()); }
+const std::vector<SqlColumn> &SqlStatement::columns() const { return impl_->core->cols; }
+long SqlStatement::rowsAffected() const { return impl_->core->rows; }
 transaction *SqlStatement::Transaction() const { return impl_->tran; }
 
 } // namespace rt

@@ -46,17 +46,17 @@ std::string_view trimLineEnds(std::string_view s) {
 }
 
 // Decides whether the connected driver speaks UTF-8 (see transaction.h).
-bool driverSpeaksUtf8(const transaction::Impl &impl) {
+bool driverSpeaksUtf8(SQLHDBC dbc) {
     char name[256] = {};
     SQLSMALLINT len = 0;
-    if (!SQL_SUCCEEDED(SQLGetInfo(impl.dbc, SQL_DRIVER_NAME, name, sizeof name, &len))) return false;
+    if (!SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DRIVER_NAME, name, sizeof name, &len))) return false;
     std::string driver = Lower(std::string_view(name, std::strlen(name)));
     if (driver.find("sqlite") != std::string::npos) return true;
     if (driver.rfind("psqlodbc", 0) != 0) return false;
     // PostgreSQL's ANSI driver follows the client encoding it settled on
     // from the locale; SQL_ASCII passes the server's own bytes through.
     SQLHSTMT st = SQL_NULL_HSTMT;
-    if (!allocStatement(impl, st)) return false;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st))) return false;
     bool utf8 = false;
     const char *query = "select pg_client_encoding(), current_setting('server_encoding')";
     if (SQL_SUCCEEDED(SQLExecDirect(st, (SQLCHAR *)query, SQL_NTS)) && SQL_SUCCEEDED(SQLFetch(st))) {
@@ -151,17 +151,10 @@ SQLRETURN driverConnect(SQLHDBC dbc, const std::string &connectString, const Con
     return rc;
 }
 
-void releaseConnection(transaction::Impl &impl) {
-    for (auto *s : impl.statements) detachStatement(*s);
-    if (SQLDisconnect(impl.dbc) == SQL_ERROR) {
-        // A transaction still open keeps the connection: give it up.
-        SQLEndTran(SQL_HANDLE_DBC, impl.dbc, SQL_ROLLBACK);
-        SQLDisconnect(impl.dbc);
-    }
-    SQLFreeHandle(SQL_HANDLE_DBC, impl.dbc);
-    impl.dbc = SQL_NULL_HDBC;
-    impl.autoCommitApplied = true;
-    impl.utf8 = false;
+bool asciiOnly(std::string_view s) {
+    for (unsigned char c : s)
+        if (c >= 0x80) return false;
+    return true;
 }
 
 } // namespace
@@ -174,20 +167,6 @@ void setSqlTimeouts(SqlTimeouts timeouts) {
 
 SqlTimeouts sqlTimeouts() { return {gLoginTimeout.load(), gConnectionTimeout.load(), gQueryTimeout.load()}; }
 
-bool allocStatement(const transaction::Impl &impl, SQLHSTMT &stmt) {
-    stmt = SQL_NULL_HSTMT;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, impl.dbc, &stmt))) {
-        stmt = SQL_NULL_HSTMT;
-        return false;
-    }
-    // A driver without query timeouts answers with a warning; the statement
-    // then runs without one.
-    if (impl.queryTimeout > 0)
-        SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT,
-                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(impl.queryTimeout)), SQL_IS_UINTEGER);
-    return true;
-}
-
 SQLHENV odbcEnvironment() {
     static SQLHENV env = [] {
         SQLHENV e = SQL_NULL_HENV;
@@ -198,29 +177,20 @@ SQLHENV odbcEnvironment() {
     return env;
 }
 
-std::string transaction::Impl::toDb(std::string_view s) const { return utf8 ? toUtf8(s) : std::string(s); }
+std::string Link::toDb(std::string_view s) const { return utf8 ? toUtf8(s) : std::string(s); }
 
-std::string transaction::Impl::fromDb(std::string_view s) const {
-    return utf8 ? fromUtf8(s) : std::string(s);
+std::string Link::fromDb(std::string_view s) const { return utf8 ? fromUtf8(s) : std::string(s); }
+
+std::string Link::fromDb(std::string_view s, std::vector<std::string> &lost) const {
+    if (!utf8) return std::string(s);
+    std::string out = fromUtf8(s);
+    // What the code page cannot hold came back as '?' or a near letter.
+    if (!asciiOnly(s) && toUtf8(out) != s && std::find(lost.begin(), lost.end(), s) == lost.end())
+        lost.emplace_back(s);
+    return out;
 }
 
-long recordSuccess(transaction &t, long code) {
-    t.SQLCode = code;
-    t.SQLDBCode = 0;
-    t.SQLErrText.clear();
-    return code;
-}
-
-long recordError(transaction &t, std::string_view text, long dbCode) {
-    t.SQLCode = -1;
-    t.SQLDBCode = dbCode;
-    t.SQLErrText = scrubSecrets(text, t.impl().secrets);
-    t.SQLNRows = 0;
-    return -1;
-}
-
-long recordDiagnostics(transaction &t, SQLSMALLINT handleType, SQLHANDLE handle, std::string_view what) {
-    const auto &impl = t.impl();
+Outcome Link::diagnostics(SQLSMALLINT handleType, SQLHANDLE handle, std::string_view what) const {
     std::string text;
     long native = -1;
     bool first = true;
@@ -239,40 +209,83 @@ long recordDiagnostics(transaction &t, SQLSMALLINT handleType, SQLHANDLE handle,
         if (!SQL_SUCCEEDED(rc)) break;
         msg.resize(std::min(static_cast<size_t>(std::max<SQLSMALLINT>(len, 0)), msg.size()));
         auto m = trimLineEnds(msg);
-        std::string decoded =
-            impl.utf8 || (impl.dbc == SQL_NULL_HDBC && validUtf8(m)) ? fromUtf8(m) : std::string(m);
+        // Before the connection stands, its encoding is not known: a
+        // message that is valid UTF-8 is taken as such.
+        std::string decoded = utf8 || (dbc == SQL_NULL_HDBC && validUtf8(m)) ? fromUtf8(m) : std::string(m);
         if (first) native = code;
         first = false;
         if (!text.empty()) text += '\n';
         text += decoded;
     }
     if (text.empty()) text = std::string(what) + " failed; the database gave no message.";
-    return recordError(t, text, native);
+    return Outcome::error(std::move(text), native);
 }
 
-bool syncAutoCommit(transaction &t) {
+std::string transaction::Impl::toDb(std::string_view s) const { return utf8 ? toUtf8(s) : std::string(s); }
+
+long recordSuccess(transaction &t, long code) {
+    t.SQLCode = code;
+    t.SQLDBCode = 0;
+    t.SQLErrText.clear();
+    return code;
+}
+
+long recordError(transaction &t, std::string_view text, long dbCode) {
+    t.SQLCode = -1;
+    t.SQLDBCode = dbCode;
+    t.SQLErrText = scrubSecrets(text, t.impl().secrets);
+    t.SQLNRows = 0;
+    return -1;
+}
+
+long record(transaction &t, const Outcome &outcome) {
+    if (outcome.code == -1) return recordError(t, outcome.text, outcome.dbCode);
+    return recordSuccess(t, outcome.code);
+}
+
+std::string refusal(const transaction &t) {
+    const auto &impl = t.impl();
+    if (!impl.link) return impl.dropped.empty() ? std::string(kNotConnected)
+                                                : std::string(kNotConnected) + " " + impl.dropped;
+    if (impl.busy) return std::string(kBusy);
+    return {};
+}
+
+void dropConnection(transaction &t, std::string why) {
     auto &impl = t.impl();
-    if (impl.dbc == SQL_NULL_HDBC || impl.autoCommitApplied == t.AutoCommit) return true;
-    SQLRETURN rc = SQLSetConnectAttr(
-        impl.dbc, SQL_ATTR_AUTOCOMMIT,
-        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(t.AutoCommit ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF)),
-        SQL_IS_UINTEGER);
-    if (!SQL_SUCCEEDED(rc)) {
-        recordDiagnostics(t, SQL_HANDLE_DBC, impl.dbc, "Setting AutoCommit");
-        return false;
+    impl.dropped = std::move(why);
+    if (impl.link) impl.link->finish();
+    impl.link.reset();
+    impl.handle = 0;
+    impl.utf8 = false;
+    for (auto *s : impl.statements) detachStatement(*s);
+}
+
+Outcome runCall(transaction &t, SqlRun::Kind kind, Link::Job job) {
+    auto &impl = t.impl();
+    std::shared_ptr<Link> link = impl.link;
+    if (!link) return Outcome::error(refusal(t));
+    struct Busy {
+        transaction::Impl &impl;
+        explicit Busy(transaction::Impl &i) : impl(i) { impl.busy = true; }
+        ~Busy() { impl.busy = false; }
+    };
+    std::optional<Outcome> outcome;
+    {
+        Busy busy(impl);
+        outcome = link->call(kind, std::move(job));
     }
-    impl.autoCommitApplied = t.AutoCommit;
-    return true;
+    if (outcome) return std::move(*outcome);
+    dropConnection(t, std::string(kDropped));
+    return Outcome::error(std::string(kDropped));
 }
 
 transaction::transaction() : impl_(std::make_unique<Impl>()) {}
 
 transaction::~transaction() {
-    if (impl_->dbc != SQL_NULL_HDBC) {
-        // Destroyed without DISCONNECT: what was not committed is given up.
-        if (!impl_->autoCommitApplied) SQLEndTran(SQL_HANDLE_DBC, impl_->dbc, SQL_ROLLBACK);
-        releaseConnection(*impl_);
-    }
+    // Destroyed without DISCONNECT: the connection's thread rolls back what
+    // was not committed and closes it, without the program waiting.
+    if (impl_->link) impl_->link->finish();
     // Statements that outlive their transaction find it gone.
     for (auto *s : impl_->statements) forgetTransaction(*s);
 }
@@ -302,9 +315,13 @@ DataSourceFiles OdbcDataSourceFiles() {
             fromUtf8(std::string_view(system, strnlen(system, sizeof system)))};
 }
 
-std::intptr_t transaction::DBHandle() const { return reinterpret_cast<std::intptr_t>(impl_->dbc); }
+std::intptr_t transaction::DBHandle() const { return impl_->handle; }
 
 bool transaction::Busy() const { return impl_->busy; }
+
+const std::string &transaction::DropReason() const { return impl_->dropped; }
+
+std::vector<std::string> transaction::TakeLostText() { return std::exchange(impl_->lost, {}); }
 
 long transaction::Connect() { return connect(nullptr); }
 
@@ -313,7 +330,7 @@ long transaction::Connect(const ConnectPrompt &prompt) { return connect(&prompt)
 long transaction::connect(const ConnectPrompt *prompt) {
     auto &impl = *impl_;
     SQLNRows = 0;
-    if (impl.dbc != SQL_NULL_HDBC) return recordError(*this, "The transaction is already connected.");
+    if (impl.link) return recordError(*this, "The transaction is already connected.");
     impl.secrets.clear();
     for (const auto *p : {&LogPass, &DBPass})
         if (!p->empty()) impl.secrets.push_back(*p);
@@ -391,124 +408,168 @@ long transaction::connect(const ConnectPrompt *prompt) {
 
     SQLHENV env = odbcEnvironment();
     if (env == SQL_NULL_HENV) return recordError(*this, "The ODBC driver manager could not be started.");
-    SQLHDBC dbc = SQL_NULL_HDBC;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc)))
-        return recordDiagnostics(*this, SQL_HANDLE_ENV, env, "Connecting");
 
-    const auto timeouts = sqlTimeouts();
-    if (timeouts.login > 0)
-        SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT,
-                          reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeouts.login)), SQL_IS_UINTEGER);
-
-    // Names of files and data sources of this machine are UTF-8.
-    const SQLRETURN rc = login ? connectLogin(dbc, *login)
-                               : driverConnect(dbc, connectString, named ? nullptr : prompt, impl.secrets);
+    // The connection is made on its own thread, except when the driver
+    // manager is to ask the user: its window opens on this thread.
+    const ConnectPrompt *managerPrompt = named ? nullptr : prompt;
+    struct Request {
+        std::optional<DataSourceChoice> login;
+        std::string connectString;
+        ConnectPrompt prompt;
+        bool withPrompt = false;
+        SQLULEN isolation = 0;
+        bool autoCommit = false;
+        SqlTimeouts timeouts;
+        std::vector<std::string> secrets; // what the driver manager's prompt gave
+        ~Request() {
+            if (login) wipe(login->password);
+            wipe(connectString);
+        }
+    };
+    auto request = std::make_shared<Request>();
+    request->login = std::move(login);
+    request->connectString = std::move(connectString);
+    if (managerPrompt) {
+        request->prompt = *managerPrompt;
+        request->withPrompt = true;
+    }
+    request->isolation = isolationOf(Lock);
+    request->autoCommit = AutoCommit;
+    request->timeouts = sqlTimeouts();
     if (login) wipe(login->password);
     wipe(connectString);
-    if (rc == SQL_NO_DATA) {
-        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-        return recordError(*this, "The choice of the ODBC data source was cancelled.");
-    }
-    if (!SQL_SUCCEEDED(rc)) {
-        recordDiagnostics(*this, SQL_HANDLE_DBC, dbc, "Connecting");
-        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-        return -1;
-    }
 
-    impl.dbc = dbc;
-    impl.autoCommitApplied = true;
-    impl.queryTimeout = queryTimeout;
-    impl.utf8 = driverSpeaksUtf8(impl);
-    if (timeouts.connection > 0)
-        SQLSetConnectAttr(dbc, SQL_ATTR_CONNECTION_TIMEOUT,
-                          reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeouts.connection)),
-                          SQL_IS_UINTEGER);
-    if (SQLULEN level = isolationOf(Lock)) {
-        if (!SQL_SUCCEEDED(SQLSetConnectAttr(dbc, SQL_ATTR_TXN_ISOLATION, reinterpret_cast<SQLPOINTER>(level),
-                                             SQL_IS_UINTEGER))) {
-            recordDiagnostics(*this, SQL_HANDLE_DBC, dbc, "Setting the isolation level");
-            std::string text = SQLErrText;
-            long code = SQLDBCode;
-            releaseConnection(impl);
-            return recordError(*this, text, code);
+    auto link = std::make_shared<Link>();
+    link->queryTimeout = queryTimeout;
+    Link *l = link.get();
+    auto job = [l, env, request](SqlRun &) -> Outcome {
+        SQLHDBC dbc = SQL_NULL_HDBC;
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc)))
+            return l->diagnostics(SQL_HANDLE_ENV, env, "Connecting");
+        const auto &timeouts = request->timeouts;
+        if (timeouts.login > 0)
+            SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT,
+                              reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeouts.login)), SQL_IS_UINTEGER);
+        // Names of files and data sources of this machine are UTF-8.
+        const SQLRETURN rc = request->login
+                                 ? connectLogin(dbc, *request->login)
+                                 : driverConnect(dbc, request->connectString,
+                                                 request->withPrompt ? &request->prompt : nullptr, request->secrets);
+        if (rc == SQL_NO_DATA) {
+            SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+            return Outcome::error("The choice of the ODBC data source was cancelled.");
         }
+        if (!SQL_SUCCEEDED(rc)) {
+            Outcome failed = l->diagnostics(SQL_HANDLE_DBC, dbc, "Connecting");
+            SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+            return failed;
+        }
+        l->dbc = dbc;
+        l->autoCommitApplied = true;
+        l->utf8 = driverSpeaksUtf8(dbc);
+        if (timeouts.connection > 0)
+            SQLSetConnectAttr(dbc, SQL_ATTR_CONNECTION_TIMEOUT,
+                              reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeouts.connection)),
+                              SQL_IS_UINTEGER);
+        if (request->isolation &&
+            !SQL_SUCCEEDED(SQLSetConnectAttr(dbc, SQL_ATTR_TXN_ISOLATION,
+                                             reinterpret_cast<SQLPOINTER>(request->isolation), SQL_IS_UINTEGER))) {
+            Outcome failed = l->diagnostics(SQL_HANDLE_DBC, dbc, "Setting the isolation level");
+            l->disconnect(false);
+            return failed;
+        }
+        if (auto failed = l->syncAutoCommit(request->autoCommit)) {
+            l->disconnect(false);
+            return *failed;
+        }
+        return {};
+    };
+    std::optional<Outcome> outcome = link->call(SqlRun::Kind::Connect, std::move(job), request->withPrompt);
+    if (!outcome) {
+        // Given up: the attempt ends on its own thread, which closes what it made.
+        link->finish();
+        return recordError(*this, "The connection attempt was cancelled before the database answered.");
     }
-    if (!syncAutoCommit(*this)) {
-        std::string text = SQLErrText;
-        long code = SQLDBCode;
-        releaseConnection(impl);
-        return recordError(*this, text, code);
+    for (auto &secret : request->secrets) impl.secrets.push_back(std::move(secret));
+    if (outcome->code != 0) {
+        link->finish();
+        return record(*this, *outcome);
     }
+    impl.link = std::move(link);
+    impl.handle = reinterpret_cast<std::intptr_t>(l->dbc);
+    impl.utf8 = l->utf8;
+    impl.dropped.clear();
     return recordSuccess(*this);
 }
 
-long transaction::Disconnect() {
+long transaction::Disconnect(DisconnectWait wait) {
     auto &impl = *impl_;
     SQLNRows = 0;
-    if (impl.dbc == SQL_NULL_HDBC) return recordError(*this, kNotConnected);
-    if (impl.busy) return recordError(*this, kBusy);
-    bool failed = false;
-    if (!impl.autoCommitApplied) {
-        // DISCONNECT commits what the transaction holds.
-        if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, impl.dbc, SQL_COMMIT))) {
-            recordDiagnostics(*this, SQL_HANDLE_DBC, impl.dbc, "Committing");
-            failed = true;
-        }
-    }
+    if (auto why = refusal(*this); !why.empty()) return recordError(*this, why);
     for (auto *s : impl.statements) detachStatement(*s);
-    if (!failed && !SQL_SUCCEEDED(SQLDisconnect(impl.dbc))) {
-        recordDiagnostics(*this, SQL_HANDLE_DBC, impl.dbc, "Disconnecting");
-        failed = true;
+    std::shared_ptr<Link> link = impl.link;
+    Link *l = link.get();
+    if (wait == DisconnectWait::Never) {
+        link->post([l] { l->disconnect(true); });
+        dropConnection(*this, {});
+        return recordSuccess(*this);
     }
-    releaseConnection(impl);
-    return failed ? -1 : recordSuccess(*this);
+    Outcome outcome = runCall(*this, SqlRun::Kind::Other, [l](SqlRun &) { return l->disconnect(true); });
+    // Unconnected afterwards whatever the outcome.
+    if (impl.link) dropConnection(*this, {});
+    return record(*this, outcome);
 }
 
-long transaction::Commit() {
-    auto &impl = *impl_;
-    SQLNRows = 0;
-    if (impl.dbc == SQL_NULL_HDBC) return recordError(*this, kNotConnected);
-    if (impl.busy) return recordError(*this, kBusy);
-    if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, impl.dbc, SQL_COMMIT)))
-        return recordDiagnostics(*this, SQL_HANDLE_DBC, impl.dbc, "Committing");
-    return recordSuccess(*this);
+namespace {
+
+long endTransaction(transaction &t, SQLSMALLINT completion, const char *what) {
+    t.SQLNRows = 0;
+    if (auto why = refusal(t); !why.empty()) return recordError(t, why);
+    Link *l = t.impl().link.get();
+    return record(t, runCall(t, SqlRun::Kind::Other, [l, completion, what](SqlRun &) -> Outcome {
+                      if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, l->dbc, completion)))
+                          return l->diagnostics(SQL_HANDLE_DBC, l->dbc, what);
+                      return {};
+                  }));
 }
 
-long transaction::Rollback() {
-    auto &impl = *impl_;
-    SQLNRows = 0;
-    if (impl.dbc == SQL_NULL_HDBC) return recordError(*this, kNotConnected);
-    if (impl.busy) return recordError(*this, kBusy);
-    if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, impl.dbc, SQL_ROLLBACK)))
-        return recordDiagnostics(*this, SQL_HANDLE_DBC, impl.dbc, "Rolling back");
-    return recordSuccess(*this);
-}
+} // namespace
+
+long transaction::Commit() { return endTransaction(*this, SQL_COMMIT, "Committing"); }
+
+long transaction::Rollback() { return endTransaction(*this, SQL_ROLLBACK, "Rolling back"); }
 
 long transaction::ExecuteImmediate(std::string_view sql) {
     auto &impl = *impl_;
     SQLNRows = 0;
-    if (impl.dbc == SQL_NULL_HDBC) return recordError(*this, kNotConnected);
-    if (impl.busy) return recordError(*this, kBusy);
-    if (!syncAutoCommit(*this)) return -1;
-    SQLHSTMT st = SQL_NULL_HSTMT;
-    if (!allocStatement(impl, st)) return recordDiagnostics(*this, SQL_HANDLE_DBC, impl.dbc, "Executing");
-    std::string text = impl.toDb(sql);
-    SQLRETURN rc = runStatement(*this, st, [&] {
-        return SQLExecDirect(st, (SQLCHAR *)text.data(), static_cast<SQLINTEGER>(text.size()));
+    if (auto why = refusal(*this); !why.empty()) return recordError(*this, why);
+    Link *l = impl.link.get();
+    auto text = std::make_shared<std::string>(impl.toDb(sql));
+    auto rows = std::make_shared<SQLLEN>(0);
+    const bool autoCommit = AutoCommit;
+    Outcome outcome = runCall(*this, SqlRun::Kind::Statement, [l, text, rows, autoCommit](SqlRun &run) -> Outcome {
+        if (auto failed = l->syncAutoCommit(autoCommit)) return *failed;
+        SQLHSTMT st = l->allocStatement();
+        if (st == SQL_NULL_HSTMT) return l->diagnostics(SQL_HANDLE_DBC, l->dbc, "Executing");
+        Outcome result;
+        if (!l->publish(run, st)) {
+            result = Outcome::error(std::string(kCancelled));
+        } else {
+            const SQLRETURN rc = SQLExecDirect(st, (SQLCHAR *)text->data(), static_cast<SQLINTEGER>(text->size()));
+            if (rc == SQL_NO_DATA) {
+                result.code = 100;
+            } else if (!SQL_SUCCEEDED(rc)) {
+                result = l->diagnostics(SQL_HANDLE_STMT, st, "Executing");
+            } else if (!SQL_SUCCEEDED(SQLRowCount(st, rows.get())) || *rows < 0) {
+                *rows = 0;
+            }
+        }
+        l->freeStatement(st);
+        return result;
     });
-    long result;
-    if (rc == SQL_NO_DATA) {
-        result = recordSuccess(*this, 100);
-    } else if (!SQL_SUCCEEDED(rc)) {
-        result = recordDiagnostics(*this, SQL_HANDLE_STMT, st, "Executing");
-    } else {
-        SQLLEN rows = 0;
-        if (!SQL_SUCCEEDED(SQLRowCount(st, &rows)) || rows < 0) rows = 0;
-        result = recordSuccess(*this);
-        SQLNRows = static_cast<long>(rows);
-    }
-    SQLFreeHandle(SQL_HANDLE_STMT, st);
-    return result;
+    record(*this, outcome);
+    if (outcome.code == 0) SQLNRows = static_cast<long>(*rows);
+    return SQLCode;
 }
 
 } // namespace rt

@@ -10,6 +10,10 @@
 // SQLErrText: every password the transaction knows and every value after a
 // password key is replaced by "********".
 //
+// Every call that goes to the database runs on the connection's own thread
+// while the program waits for it (see wait.h): a database that does not
+// answer can be left, its connection dropped.
+//
 // Only the "ODBC" interface exists. It connects with the ConnectString of
 // DBParm (ConnectString='DSN=Sales;UID=dba;PWD=sql') or, without one, with
 // Database as the data source and LogID/LogPass as user and password (passed
@@ -30,6 +34,13 @@
 namespace rt {
 
 class SqlStatement;
+
+// How long DISCONNECT may keep the program.
+enum class DisconnectWait {
+    ForAnswer, // until the database has answered, as any call (see wait.h)
+    Never,     // not at all: the connection commits and closes on its own
+               // thread, and nobody learns the outcome
+};
 
 // Limits that keep a database that does not answer from freezing the
 // program, in seconds (0: the driver's default, as a rule no limit).
@@ -110,6 +121,15 @@ public:
     // for it (see wait.h); every other call is refused meanwhile.
     bool Busy() const;
     virtual std::string ClassName() const { return "transaction"; }
+    // Why the connection was dropped (the database did not answer), while
+    // the transaction is unconnected after that; empty otherwise.
+    const std::string &DropReason() const;
+    // The texts of the rows fetched since the last call of this that the
+    // system code page cannot hold, each as the database gave it (UTF-8),
+    // once each in the order met: they reached the program with '?' or a
+    // near letter in place of what the code page lacks. Only known for a
+    // driver that speaks UTF-8.
+    std::vector<std::string> TakeLostText();
 
     // CONNECT USING this transaction; answers SQLCode.
     long Connect();
@@ -117,8 +137,9 @@ public:
     // is named.
     long Connect(const ConnectPrompt &prompt);
     // DISCONNECT: commits (unless AutoCommit is set), then disconnects; the
-    // transaction is unconnected afterwards whatever the outcome.
-    long Disconnect();
+    // transaction is unconnected afterwards whatever the outcome. Without
+    // waiting, SQLCode is 0 once the connection is handed to its thread.
+    long Disconnect(DisconnectWait wait = DisconnectWait::ForAnswer);
     long Commit();
     long Rollback();
     // EXECUTE IMMEDIATE of a statement without parameters; SQLNRows holds the
@@ -130,6 +151,8 @@ public:
 
 private:
     long connect(const ConnectPrompt *prompt);
+    // The connection, once made, lives on in its thread's Link (see
+    // odbc_internal.h): a call the program gave up may outlive this object.
     std::unique_ptr<Impl> impl_;
 };
 

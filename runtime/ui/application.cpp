@@ -7,6 +7,7 @@
 #include "runtime/ui/window.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 
 #include <csignal>
 
@@ -90,6 +91,11 @@ int RunApplication(Application &application, std::string_view commandline) {
         application.destroy();
         return 0L;
     });
+    // Connections still closing on their own threads get a few seconds more;
+    // one whose database does not answer is left. The closed windows leave
+    // the screen first.
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) QGuiApplication::sync();
+    WaitForDatabaseThreads(kDatabaseCloseWait);
     return rc;
 }
 

@@ -4,6 +4,7 @@
 // application-wide toolbar switches.
 #include "runtime/ui/object.h"
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -57,8 +58,13 @@ bool HaltRequested();
 // Clears the request (a test that has run one application starts the next).
 void ResetHalt();
 
+// How long the program's end waits for connections that close on their own
+// threads (see runtime/sql/wait.h).
+inline constexpr std::chrono::milliseconds kDatabaseCloseWait{3000};
+
 // Runs the application object's events around the Qt event loop: create,
-// open, the loop while a window is open, close, destroy. Answers the exit code.
+// open, the loop while a window is open, close, destroy, then waits up to
+// kDatabaseCloseWait for connections still closing. Answers the exit code.
 int RunApplication(Application &application, std::string_view commandline);
 
 } // namespace rt

@@ -30,31 +30,57 @@ public:
         cancel_ = new QPushButton("Cancel");
         cancel_->setObjectName("cb_cancel");
         cancel_->setDefault(true);
+        drop_ = new QPushButton("&Drop Connection");
+        drop_->setObjectName("cb_drop");
+        drop_->hide();
         auto *buttons = new QHBoxLayout;
         buttons->addStretch(1);
         buttons->addWidget(cancel_);
+        buttons->addWidget(drop_);
         buttons->addStretch(1);
         auto *layout = new QVBoxLayout(this);
         layout->addWidget(text_);
         layout->addLayout(buttons);
         connect(cancel_, &QPushButton::clicked, this, [this] { cancel(); });
+        connect(drop_, &QPushButton::clicked, this, [this] { run_.abandon(); });
+        grace_.setSingleShot(true);
+        connect(&grace_, &QTimer::timeout, this, [this] { offerDrop(); });
     }
 
     // Esc and the title bar's close button cancel as well; the window stays
-    // until the statement has ended.
+    // until the call has ended or its connection was dropped.
     void reject() override { cancel(); }
 
 private:
     void cancel() {
         if (run_.cancelRequested()) return;
         run_.cancel();
-        text_->setText("Cancelling the statement...");
+        if (run_.abandoned()) return; // a connect is given up at once
+        text_->setText(run_.kind() == SqlRun::Kind::Statement ? "Cancelling the statement..."
+                                                              : "Waiting for the database to answer...");
         cancel_->setEnabled(false);
+        grace_.start(kCancelGrace);
+    }
+
+    void offerDrop() {
+        text_->setText("The database does not answer.\n"
+                       "Drop the connection to go on without it: the statement fails,\n"
+                       "and the connection must be made again.");
+        cancel_->hide();
+        drop_->show();
+        drop_->setDefault(true);
+        drop_->setFocus();
+        // The longer text widens the window: centred again over its owner.
+        adjustSize();
+        if (QWidget *over = parentWidget() ? parentWidget()->window() : nullptr)
+            move(over->geometry().center() - QPoint(width() / 2, height() / 2));
     }
 
     SqlRun &run_;
     QLabel *text_ = nullptr;
     QPushButton *cancel_ = nullptr;
+    QPushButton *drop_ = nullptr;
+    QTimer grace_;
 };
 
 QPointer<WaitWindow> g_window;
@@ -73,20 +99,17 @@ void waitForStatement(SqlRun &run) {
     QPointer<WaitWindow> window = new WaitWindow(QApplication::activeWindow(), run);
     g_window = window;
     window->show();
-    // The timer wakes the loop to look whether the statement has ended. The
-    // loop is run by hand: a quit meant for the program's own loops must not
-    // end it, but a halt gives the statement up.
+    // The timer wakes the loop to look whether the call has ended. The loop
+    // is run by hand: a quit meant for the program's own loops must not end
+    // it, but a halt gives the call up.
     QTimer poll;
     poll.start(20);
     QEventLoop loop;
-    while (!run.finished() && !HaltRequested()) loop.processEvents(QEventLoop::WaitForMoreEvents);
+    while (!run.finished() && !run.abandoned() && !HaltRequested()) loop.processEvents(QEventLoop::WaitForMoreEvents);
     poll.stop();
     delete window.data();
     QApplication::restoreOverrideCursor();
-    if (!run.finished()) {
-        run.cancel();
-        run.wait();
-    }
+    if (!run.finished()) run.abandon();
 }
 
 QWidget *SqlWaitWindow() { return g_window.data(); }

@@ -359,3 +359,81 @@ TEST_F(DictionaryConnect, AFailingRetrievalIsShownAndTheCountStays) {
 }
 
 } // namespace
+
+namespace {
+
+// A name the system code page cannot hold would list as '?' or near
+// letters and retrieve nothing: it is left out of the lists, and the user is
+// told which it is, the characters the code page lacks written as their
+// code points. A text the grid shows changed is named the same way, once.
+TEST_F(DictionaryConnect, NamesTheCodePageCannotHoldAreNamedToTheUser) {
+    ASSERT_EQ(database("unheld", "INSERT INTO sys.sysuserperm (user_id, user_name) VALUES (6, '销售');"
+                                 "INSERT INTO sys.systable (table_id, creator, table_name, table_type) VALUES"
+                                 "  (201, 6, '客户', 'BASE'), (202, 1, 'Käufer_Übersicht', 'BASE');"
+                                 "INSERT INTO sys.syscolumn (table_id, column_id, domain_id, nulls, width, scale,"
+                                 "  column_name, pkey) VALUES (201, 1, 9, 'Y', 20, 0, '名称', 'Y'),"
+                                 "  (202, 1, 2, 'N', 4, 0, 'menge', 'N');"
+                                 "INSERT INTO dba.pbcattbl (pbt_tnam, pbt_ownr) VALUES ('客户', '销售'),"
+                                 "  ('Käufer_Übersicht', 'DBA');"
+                                 "INSERT INTO dba.pbcatcol (pbc_tnam, pbc_ownr, pbc_cnam, pbc_cmnt) VALUES"
+                                 "  ('客户', '销售', '名称', '客户名称'), ('Käufer_Übersicht', 'DBA', 'menge', 'für 客户');"),
+              "");
+    connectTo("unheld");
+    const std::string saved = rt::codePage();
+    auto shownIn = [](const std::string &utf8) { return rt::fromUtf8(utf8); };
+    auto expectBox = [&](size_t count, const std::string &says) {
+        auto shown = boxes();
+        ASSERT_EQ(shown.size(), count);
+        EXPECT_EQ(shown.back().title, "Names not shown");
+        EXPECT_NE(shown.back().text.find(says), std::string::npos) << shown.back().text;
+    };
+    {
+        SCOPED_TRACE("windows-1252 cannot hold the Chinese names");
+        script.clear();
+        ASSERT_TRUE(rt::setCodePage("windows-1252"));
+        vx::w_sqlanywhere *sheet = openSheet();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(items(*sheet->lb_owner), (Texts{"DBA", "DBAX", "O'Brien", "sales"}));
+        expectBox(1, "<U+9500><U+552E>");
+        EXPECT_NE(boxes()[0].text.find("WINDOWS-1252"), std::string::npos) << boxes()[0].text;
+        EXPECT_NE(boxes()[0].text.find("not listed"), std::string::npos) << boxes()[0].text;
+        const std::string table = shownIn("dba.käufer_übersicht");
+        EXPECT_EQ(items(*sheet->lb_table), (Texts{"dba.customer", table, "dba.nocols", "dba.orders"}));
+        click(*sheet->lb_table, rt::toQString(table).toStdString());
+        rt::DataWindow &grid = *sheet->dw_column;
+        ASSERT_EQ(grid.RowCount(), 1);
+        EXPECT_EQ(grid.GetItemString(1, "comment"), shownIn("für") + " ??");
+        expectBox(2, shownIn("für") + " <U+5BA2><U+6237>");
+        // Told once.
+        click(*sheet->lb_table, rt::toQString(table).toStdString(), false);
+        click(*sheet->lb_table, rt::toQString(table).toStdString());
+        EXPECT_EQ(grid.RowCount(), 1);
+        EXPECT_EQ(boxes().size(), 2u);
+        rt::Close(sheet);
+        settle();
+    }
+    {
+        SCOPED_TRACE("GBK cannot hold ä and Ü");
+        script.clear();
+        ASSERT_TRUE(rt::setCodePage("gbk"));
+        vx::w_sqlanywhere *sheet = openSheet();
+        ASSERT_NE(sheet, nullptr);
+        const std::string owner = shownIn("销售");
+        EXPECT_EQ(items(*sheet->lb_owner), (Texts{"DBA", "DBAX", "O'Brien", "sales", owner}));
+        EXPECT_EQ(items(*sheet->lb_table), (Texts{"dba.customer", "dba.nocols", "dba.orders"}));
+        expectBox(1, "K<U+00E4>ufer_<U+00DC>bersicht");
+        click(*sheet->lb_owner, rt::toQString(owner).toStdString());
+        settle();
+        const std::string table = shownIn("销售.客户");
+        click(*sheet->lb_table, rt::toQString(table).toStdString());
+        rt::DataWindow &grid = *sheet->dw_column;
+        ASSERT_EQ(grid.RowCount(), 1);
+        EXPECT_EQ(grid.GetItemString(1, "comment"), shownIn("客户名称"));
+        EXPECT_EQ(boxes().size(), 1u);
+        rt::Close(sheet);
+        settle();
+    }
+    rt::setCodePage(saved);
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include <sqlext.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -133,7 +135,12 @@ pid_t startWatcher(const std::string &pgCtl, const std::string &data, const std:
                    int &pipeEnd) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return -1;
-    static const char script[] = "read -r line; \"$0\" -D \"$1\" -m immediate -w -t 30 stop; rm -rf \"$2\"";
+    // A server a test left stopped is continued first.
+    static const char script[] =
+        "read -r line; pm=$(head -n 1 \"$1/postmaster.pid\" 2>/dev/null); "
+        "for s in /proc/[0-9]*/stat; do read -r p c st pp r < \"$s\" 2>/dev/null && [ \"$pp\" = \"$pm\" ] && "
+        "kill -CONT \"$p\" 2>/dev/null; done; [ -n \"$pm\" ] && kill -CONT \"$pm\" 2>/dev/null; "
+        "\"$0\" -D \"$1\" -m immediate -w -t 120 stop; rm -rf \"$2\"";
     const char *argv[] = {"sh", "-c", script, pgCtl.c_str(), data.c_str(), dir.c_str(), nullptr};
     pid_t pid = ::fork();
     if (pid == 0) {
@@ -238,7 +245,7 @@ PgServer::PgServer() {
     }
     const std::string options = "-k " + dir_ + " -c listen_addresses='' -p " + std::to_string(port_) +
                                 " -F -c fsync=off -c full_page_writes=off -c max_connections=20";
-    rc = run({bindir_ + "/pg_ctl", "-D", data, "-l", dir_ + "/server.log", "-w", "-t", "30", "-o", options, "start"},
+    rc = run({bindir_ + "/pg_ctl", "-D", data, "-l", dir_ + "/server.log", "-w", "-t", "120", "-o", options, "start"},
              log, as, dir_);
     if (rc != 0) {
         skipReason_ = "the PostgreSQL server did not start: " + readAll(log) + readAll(dir_ + "/server.log");
@@ -250,8 +257,9 @@ PgServer::PgServer() {
 PgServer::~PgServer() {
     if (dir_.empty()) return;
     if (running_) {
+        resume();
         RunAs as = serverUser();
-        run({bindir_ + "/pg_ctl", "-D", dir_ + "/data", "-m", "immediate", "-w", "-t", "30", "stop"},
+        run({bindir_ + "/pg_ctl", "-D", dir_ + "/data", "-m", "immediate", "-w", "-t", "120", "stop"},
             dir_ + "/setup.log", as, dir_);
     }
     std::error_code ec;
@@ -264,6 +272,50 @@ PgServer::~PgServer() {
     }
 }
 
+namespace {
+
+// The server's processes: the postmaster first, then its children (each
+// of which is a process group of its own).
+std::vector<pid_t> serverProcesses(const std::string &dir) {
+    const pid_t postmaster = std::atoi(readAll(dir + "/data/postmaster.pid").c_str());
+    if (postmaster <= 0) return {};
+    std::vector<pid_t> pids{postmaster};
+    std::error_code ec;
+    for (auto &e : fs::directory_iterator("/proc", ec)) {
+        const pid_t pid = std::atoi(e.path().filename().c_str());
+        if (pid <= 0) continue;
+        const std::string stat = readAll(e.path() / "stat");
+        const size_t end = stat.rfind(')');
+        int parent = 0;
+        char state = 0;
+        if (end != std::string::npos && std::sscanf(stat.c_str() + end + 1, " %c %d", &state, &parent) == 2 &&
+            parent == postmaster)
+            pids.push_back(pid);
+    }
+    return pids;
+}
+
+// Stopped, the postmaster starts no further child; continued, it comes last.
+bool signalServer(const std::string &dir, int sig) {
+    auto pids = serverProcesses(dir);
+    if (pids.empty()) return false;
+    if (sig == SIGCONT) std::reverse(pids.begin(), pids.end());
+    bool all = true;
+    for (pid_t pid : pids) all = ::kill(pid, sig) == 0 && all;
+    if (sig == SIGSTOP) {
+        // A child forked while the list was read is caught by a second look.
+        for (pid_t pid : serverProcesses(dir))
+            if (std::find(pids.begin(), pids.end(), pid) == pids.end()) ::kill(pid, sig);
+    }
+    return all;
+}
+
+} // namespace
+
+bool PgServer::pause() const { return running_ && signalServer(dir_, SIGSTOP); }
+
+bool PgServer::resume() const { return running_ && signalServer(dir_, SIGCONT); }
+
 std::string PgServer::connectString(std::string_view database) const {
     // CommLog and Debug off: the driver would otherwise write logs of its own.
     return "DRIVER={" + std::string(kDriver) + "};Servername=" + dir_ + ";Port=" + std::to_string(port_) +
@@ -275,7 +327,7 @@ bool PgServer::execute(std::string_view sql, std::string_view database, std::str
         if (error) *error = skipReason_;
         return false;
     }
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     const std::string base = dir_ + "/psql-" + std::to_string(++counter);
     {
         std::ofstream script(base + ".sql", std::ios::binary);
@@ -309,7 +361,7 @@ bool PgServer::requirePassword(std::string_view role, std::string *error) const 
     // The server reads the file again a moment later: until a login without
     // the password is refused.
     const std::string log = dir_ + "/hba.log";
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 600; ++i) {
         if (run({bindir_ + "/psql", "-X", "-q", "-w", "-h", dir_, "-p", std::to_string(port_), "-U", std::string(role),
                  "-d", "postgres", "-c", "SELECT 1"},
                 log, RunAs{}, dir_) != 0)

@@ -16,8 +16,12 @@
 //
 //     static void SetUpTestSuite() { server = new vxtest::PgServer; }
 //     void SetUp() override { if (!server->available()) GTEST_SKIP() << server->skipReason(); }
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace vxtest {
 
@@ -41,6 +45,13 @@ public:
     // without one); the role's name must not hold a double quote.
     bool requirePassword(std::string_view role, std::string *error = nullptr) const;
 
+    // Stops every process of the server (SIGSTOP), as a hung host or a dead
+    // network leaves a client: connections stay open and nothing answers.
+    // resume() continues them (SIGCONT); the destructor and the watcher
+    // continue a stopped server before they stop it.
+    bool pause() const;
+    bool resume() const;
+
     const std::string &socketDir() const { return dir_; }
     int port() const { return port_; }
     const std::string &user() const { return user_; }
@@ -56,6 +67,52 @@ private:
     int watcher_ = -1;
     int watcherPipe_ = -1;
     std::string skipReason_;
+};
+
+// The server stopped for a while (see PgServer::pause), continued when this
+// goes or by resume(). A watchdog continues it after `limit` should the
+// program under test wait on it for good: the test then fails on its time
+// bounds instead of hanging.
+class StoppedServer {
+public:
+    explicit StoppedServer(const PgServer &server, std::chrono::seconds limit = std::chrono::seconds(90))
+        : server_(server), stopped_(server.pause()) {
+        watchdog_ = std::thread([this, limit] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (!ended_.wait_for(lock, limit, [this] { return resumed_; })) {
+                fired_ = true;
+                server_.resume();
+            }
+        });
+    }
+    ~StoppedServer() { resume(); }
+    StoppedServer(const StoppedServer &) = delete;
+    StoppedServer &operator=(const StoppedServer &) = delete;
+
+    bool stopped() const { return stopped_; }
+    // True when the watchdog had to continue the server.
+    bool watchdogFired() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return fired_;
+    }
+    void resume() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            resumed_ = true;
+        }
+        ended_.notify_all();
+        if (watchdog_.joinable()) watchdog_.join();
+        server_.resume();
+    }
+
+private:
+    const PgServer &server_;
+    bool stopped_;
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool resumed_ = false;
+    bool fired_ = false;
+    std::thread watchdog_;
 };
 
 } // namespace vxtest

@@ -17,6 +17,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -213,8 +215,8 @@ TEST_F(PostgresTest, QueryTimeoutEndsAStatementThatRunsTooLong) {
         bool fails;
         const char *why;
     } cases[] = {
-        {1, "", "2", true, "the default applies"},
-        {30, ",QueryTimeout=1", "2", true, "DBParm shortens it"},
+        {1, "", "120", true, "the default applies"},
+        {300, ",QueryTimeout=1", "120", true, "DBParm shortens it"},
         {1, ",QueryTimeout=0", "1.2", false, "DBParm lifts it"},
     };
     for (const auto &c : cases) {
@@ -234,12 +236,13 @@ TEST_F(PostgresTest, QueryTimeoutEndsAStatementThatRunsTooLong) {
         EXPECT_EQ(rc, -1);
         EXPECT_EQ(t.SQLCode, -1);
         EXPECT_NE(t.SQLErrText.find("statement timeout"), std::string::npos) << t.SQLErrText;
-        EXPECT_LT(took, milliseconds(1900));
-        if (c.defaultSeconds == 30) {
+        // Ended by the one-second limit, long before the sleep would have.
+        EXPECT_LT(took, seconds(60));
+        if (c.defaultSeconds == 300) {
             // A prepared statement has the same limit.
             rt::SqlStatement st(t);
             ASSERT_EQ(st.Prepare("select pg_sleep(?)"), 0) << t.SQLErrText;
-            EXPECT_EQ(st.Execute({rt::Value(2)}), -1);
+            EXPECT_EQ(st.Execute({rt::Value(120)}), -1);
             EXPECT_NE(t.SQLErrText.find("statement timeout"), std::string::npos) << t.SQLErrText;
         }
         EXPECT_EQ(t.ExecuteImmediate("select 1"), 0) << t.SQLErrText;
@@ -247,20 +250,23 @@ TEST_F(PostgresTest, QueryTimeoutEndsAStatementThatRunsTooLong) {
     rt::setSqlTimeouts(saved);
 }
 
-// Under a waiter the statement runs on a worker thread: the waiter sees it
-// running, the transaction refuses a second statement meanwhile, and a
-// cancel ends it with the database's error.
+// Under a waiter the statement runs on the connection's thread: the waiter
+// sees it running, the transaction refuses a second statement meanwhile,
+// and a cancel ends it with the database's error.
 TEST_F(PostgresTest, AWaiterSeesTheStatementRunAndCancelsIt) {
     using namespace std::chrono;
     rt::transaction t;
     setProfile(t, server->connectString());
     ASSERT_EQ(t.Connect(), 0) << t.SQLErrText;
     int waits = 0;
-    bool ranLong = false;
+    bool cancelling = true, sawItRun = false;
+    std::vector<rt::SqlRun::Kind> kinds;
     auto previous = rt::setSqlWaiter([&](rt::SqlRun &run) {
         ++waits;
-        if (run.waitFor(milliseconds(300))) return;
-        ranLong = true;
+        kinds.push_back(run.kind());
+        if (!cancelling) return run.wait();
+        // The statement sleeps for minutes: it is still running now.
+        sawItRun = !run.waitFor(milliseconds(300));
         EXPECT_TRUE(t.Busy());
         EXPECT_EQ(t.ExecuteImmediate("select 1"), -1);
         EXPECT_NE(t.SQLErrText.find("still working"), std::string::npos) << t.SQLErrText;
@@ -272,26 +278,251 @@ TEST_F(PostgresTest, AWaiterSeesTheStatementRunAndCancelsIt) {
         run.wait();
     });
     const auto start = steady_clock::now();
-    const long rc = t.ExecuteImmediate("select pg_sleep(20)");
+    const long rc = t.ExecuteImmediate("select pg_sleep(300)");
     const auto took = steady_clock::now() - start;
     EXPECT_EQ(waits, 1);
-    EXPECT_TRUE(ranLong);
+    EXPECT_TRUE(sawItRun);
     EXPECT_EQ(rc, -1);
     EXPECT_NE(t.SQLErrText.find("canceling statement due to user request"), std::string::npos) << t.SQLErrText;
-    EXPECT_LT(took, seconds(5));
+    EXPECT_LT(took, seconds(120)) << "the cancel ended it";
     EXPECT_FALSE(t.Busy());
+    EXPECT_NE(t.DBHandle(), 0);
 
-    // Quick statements pass the waiter without being held up.
+    // Every call that goes to the database passes the waiter.
     waits = 0;
-    ranLong = false;
+    kinds.clear();
+    cancelling = false;
     rt::DeclaredCursor c("select 41 + 1", t);
     ASSERT_EQ(c.Open(), 0) << t.SQLErrText;
     std::string answer;
     EXPECT_EQ(c.Fetch(answer), 0);
     EXPECT_EQ(answer, "42");
-    EXPECT_EQ(waits, 2) << "prepare and execute";
-    EXPECT_FALSE(ranLong);
+    EXPECT_EQ(c.Close(), 0);
+    EXPECT_EQ(t.Commit(), 0);
+    using K = rt::SqlRun::Kind;
+    EXPECT_EQ(kinds, (std::vector<K>{K::Statement, K::Statement, K::Statement, K::Other, K::Other}))
+        << "prepare, execute, fetch, close, commit";
     rt::setSqlWaiter(previous);
+}
+
+// Plays the user in front of the wait window while the server does not
+// answer: gives each call a moment, cancels it, gives it a moment more, then
+// gives it up. Records when it was entered and when it gave up.
+struct ImpatientUser {
+    std::chrono::milliseconds patience{500};
+    std::vector<rt::SqlRun::Kind> kinds;
+    bool endedAlone = false;
+    std::chrono::steady_clock::time_point entered{}, gaveUp{};
+    void operator()(rt::SqlRun &run) {
+        entered = std::chrono::steady_clock::now();
+        kinds.push_back(run.kind());
+        if (run.waitFor(patience)) {
+            endedAlone = true;
+            return;
+        }
+        // A connect is given up by its cancel.
+        gaveUp = std::chrono::steady_clock::now();
+        run.cancel();
+        if (run.waitFor(patience)) {
+            endedAlone = !run.abandoned();
+            return;
+        }
+        gaveUp = std::chrono::steady_clock::now();
+        run.abandon();
+    }
+};
+
+// Client connections of the server other than the asking one.
+long otherClients(rt::transaction &checker) {
+    rt::DeclaredCursor c("select count(*) from pg_stat_activity where backend_type = 'client backend' "
+                         "and pid <> pg_backend_pid()",
+                         checker);
+    std::string count = "-1";
+    if (c.Open() == 0) c.Fetch(count);
+    c.Close();
+    return std::atol(count.c_str());
+}
+
+// A server that stops answering keeps no call waiting past the waiter:
+// the waiter is entered at once, and once it gives the call up the caller
+// goes on at once, with the connection dropped. The call ends on its own
+// thread when the server answers again, and closes its connection; nothing
+// it touches is gone by then, though the transaction and its statements
+// are destroyed while it waits.
+TEST_F(PostgresTest, CallsToAServerThatStopsAnsweringCanBeGivenUp) {
+    using namespace std::chrono;
+    using K = rt::SqlRun::Kind;
+    const auto saved = rt::sqlTimeouts();
+    rt::setSqlTimeouts({300, 300, 300}); // no limit of the driver's ends a call here
+    rt::transaction checker;
+    setProfile(checker, server->connectString());
+    checker.AutoCommit = true;
+    ASSERT_EQ(checker.Connect(), 0) << checker.SQLErrText;
+    ASSERT_EQ(otherClients(checker), 0);
+    ASSERT_EQ(checker.ExecuteImmediate("create table queued(n integer)"), 0) << checker.SQLErrText;
+
+    struct Case {
+        const char *what;
+        K kind;
+        const char *says;
+        // Readies the call with the server still answering; answers it.
+        std::function<std::function<long()>(rt::transaction &, std::unique_ptr<rt::SqlStatement> &)> ready;
+    } cases[] = {
+        {"connect", K::Connect, "cancelled",
+         [](rt::transaction &t, auto &) { return std::function<long()>([&t] { return t.Connect(); }); }},
+        {"execute", K::Statement, "did not answer",
+         [](rt::transaction &t, auto &) {
+             EXPECT_EQ(t.Connect(), 0);
+             return std::function<long()>([&t] { return t.ExecuteImmediate("select 1"); });
+         }},
+        {"fetch", K::Statement, "did not answer",
+         [](rt::transaction &t, auto &st) {
+             // Rows come from the server two at a time as they are fetched.
+             t.DBParm = t.DBParm.substr(0, t.DBParm.size() - 1) + ";UseDeclareFetch=1;Fetch=2'";
+             EXPECT_EQ(t.Connect(), 0) << t.SQLErrText;
+             st = std::make_unique<rt::SqlStatement>(t);
+             EXPECT_EQ(st->Prepare("select n from generate_series(1, 100000) n"), 0) << t.SQLErrText;
+             EXPECT_EQ(st->Execute(), 0) << t.SQLErrText;
+             std::vector<rt::Value> row;
+             EXPECT_EQ(st->Fetch(row), 0) << t.SQLErrText;
+             return std::function<long()>([&st] {
+                 std::vector<rt::Value> row;
+                 long rc = 0, n = 1;
+                 while ((rc = st->Fetch(row)) == 0) ++n;
+                 EXPECT_LT(n, 100000);
+                 return rc;
+             });
+         }},
+        {"queued behind a statement freed", K::Statement, "did not answer",
+         [](rt::transaction &t, auto &st) {
+             EXPECT_EQ(t.Connect(), 0);
+             t.AutoCommit = true;
+             // Freeing a statement the server prepared waits for the server.
+             st = std::make_unique<rt::SqlStatement>(t);
+             EXPECT_EQ(st->Prepare("select ?::integer"), 0) << t.SQLErrText;
+             EXPECT_EQ(st->Execute({rt::Value(1)}), 0) << t.SQLErrText;
+             EXPECT_EQ(st->Close(), 0) << t.SQLErrText;
+             return std::function<long()>([&t, &st] {
+                 st.reset();
+                 return t.ExecuteImmediate("insert into queued values (1)");
+             });
+         }},
+        {"commit", K::Other, "did not answer",
+         [](rt::transaction &t, auto &) {
+             EXPECT_EQ(t.Connect(), 0);
+             EXPECT_EQ(t.ExecuteImmediate("select 1"), 0) << "a transaction is open";
+             return std::function<long()>([&t] { return t.Commit(); });
+         }},
+        {"disconnect", K::Other, "did not answer",
+         [](rt::transaction &t, auto &) {
+             EXPECT_EQ(t.Connect(), 0);
+             EXPECT_EQ(t.ExecuteImmediate("select 1"), 0) << "a transaction is open, for DISCONNECT to commit";
+             return std::function<long()>([&t] { return t.Disconnect(); });
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto t = std::make_unique<rt::transaction>();
+        setProfile(*t, server->connectString());
+        std::unique_ptr<rt::SqlStatement> st;
+        auto call = c.ready(*t, st);
+        ImpatientUser user;
+        auto previous = rt::setSqlWaiter(std::ref(user));
+        long rc = 0;
+        steady_clock::duration held{}, afterGivingUp{}, destroying{};
+        {
+            vxtest::StoppedServer stopped(*server);
+            ASSERT_TRUE(stopped.stopped());
+            const auto start = steady_clock::now();
+            rc = call();
+            const auto end = steady_clock::now();
+            held = user.entered - start;
+            afterGivingUp = end - user.gaveUp;
+            EXPECT_NE(t->SQLErrText.find(c.says), std::string::npos) << t->SQLErrText;
+            EXPECT_EQ(t->DBHandle(), 0);
+            EXPECT_FALSE(t->Busy());
+            if (c.kind != K::Connect) {
+                EXPECT_EQ(t->DropReason(), "The database did not answer, and the connection to it was dropped.");
+                // Later calls fail at once, saying why.
+                EXPECT_EQ(t->ExecuteImmediate("select 1"), -1);
+                EXPECT_NE(t->SQLErrText.find("not connected"), std::string::npos) << t->SQLErrText;
+                EXPECT_NE(t->SQLErrText.find("did not answer"), std::string::npos) << t->SQLErrText;
+            }
+            rt::setSqlWaiter(previous);
+            const auto beforeDestroying = steady_clock::now();
+            st.reset();
+            t.reset();
+            destroying = steady_clock::now() - beforeDestroying;
+            EXPECT_FALSE(stopped.watchdogFired());
+        }
+        EXPECT_EQ(rc, -1);
+        ASSERT_FALSE(user.kinds.empty());
+        EXPECT_EQ(user.kinds.back(), c.kind);
+        EXPECT_FALSE(user.endedAlone);
+        // Load stretches these, but nothing like the minutes a call would
+        // wait on the stopped server.
+        EXPECT_LT(held, seconds(20));
+        EXPECT_LT(afterGivingUp, seconds(20));
+        EXPECT_LT(destroying, seconds(20));
+        // Answering again, the server gets every connection closed.
+        EXPECT_TRUE(rt::WaitForDatabaseThreads(seconds(120)));
+        long others = -1;
+        for (int i = 0; i < 600 && (others = otherClients(checker)) != 0; ++i) ::usleep(100000);
+        EXPECT_EQ(others, 0);
+    }
+    // A call given up before it started never reached the database.
+    EXPECT_EQ(checker.ExecuteImmediate("delete from queued"), 100) << "no row to delete " << checker.SQLErrText;
+    rt::setSqlTimeouts(saved);
+}
+
+// Closing never waits on a server that does not answer: DISCONNECT without
+// waiting, a transaction destroyed while connected and a statement freed
+// hand their work to the connection's thread, which does it once the server
+// answers again.
+TEST_F(PostgresTest, ClosingNeverWaitsOnAStoppedServer) {
+    using namespace std::chrono;
+    rt::transaction checker;
+    setProfile(checker, server->connectString());
+    checker.AutoCommit = true;
+    ASSERT_EQ(checker.Connect(), 0) << checker.SQLErrText;
+    auto first = std::make_unique<rt::transaction>(), second = std::make_unique<rt::transaction>();
+    for (auto *t : {first.get(), second.get()}) {
+        setProfile(*t, server->connectString());
+        ASSERT_EQ(t->Connect(), 0) << t->SQLErrText;
+        ASSERT_EQ(t->ExecuteImmediate("select 1"), 0) << "each holds a transaction open";
+    }
+    // A statement the server prepared is deallocated on the server when it
+    // is freed.
+    auto st = std::make_unique<rt::SqlStatement>(*second);
+    ASSERT_EQ(st->Prepare("select ?::integer"), 0);
+    ASSERT_EQ(st->Execute({rt::Value(1)}), 0);
+    ASSERT_EQ(st->Close(), 0);
+    ASSERT_EQ(otherClients(checker), 2);
+    bool waited = false;
+    auto previous = rt::setSqlWaiter([&](rt::SqlRun &run) {
+        waited = true;
+        run.wait();
+    });
+    steady_clock::duration took{};
+    {
+        vxtest::StoppedServer stopped(*server);
+        ASSERT_TRUE(stopped.stopped());
+        const auto start = steady_clock::now();
+        EXPECT_EQ(first->Disconnect(rt::DisconnectWait::Never), 0);
+        EXPECT_EQ(first->DBHandle(), 0);
+        st.reset();
+        second.reset();
+        first.reset();
+        took = steady_clock::now() - start;
+        EXPECT_FALSE(stopped.watchdogFired());
+    }
+    rt::setSqlWaiter(previous);
+    EXPECT_FALSE(waited);
+    EXPECT_LT(took, seconds(20));
+    EXPECT_TRUE(rt::WaitForDatabaseThreads(seconds(120)));
+    long others = -1;
+    for (int i = 0; i < 600 && (others = otherClients(checker)) != 0; ++i) ::usleep(100000);
+    EXPECT_EQ(others, 0);
 }
 
 bool running(pid_t pid) {
@@ -324,7 +555,7 @@ TEST_F(PostgresTest, AProgramThatEndsWithoutItsDestructorsLeavesNoServer) {
     const std::string dir = said.substr(0, said.find('\n'));
     const pid_t postmaster = std::atoi(said.c_str() + said.find('\n') + 1);
     ASSERT_GT(postmaster, 0) << said;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while ((running(postmaster) || std::filesystem::exists(dir)) && std::chrono::steady_clock::now() < deadline)
         ::usleep(50000);
     EXPECT_FALSE(running(postmaster));
@@ -356,7 +587,8 @@ TEST(PostgresTimeout, LoginTimeoutEndsAConnectThatGetsNoAnswer) {
     ::close(fd);
     if (t.SQLErrText.find("Can't open lib") != std::string::npos) GTEST_SKIP() << "odbc-postgresql is missing";
     EXPECT_EQ(rc, -1);
-    EXPECT_LT(took, std::chrono::seconds(10));
+    // The two-second limit ended it: nothing else would have.
+    EXPECT_LT(took, std::chrono::seconds(120));
     EXPECT_NE(t.SQLErrText.find("timeout"), std::string::npos) << t.SQLErrText;
 }
 
