@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ std::vector<std::string> libraries(int perType) {
                             "forward\r\nend forward\r\n", "entry " + std::to_string(i));
         auto path = dir / ("lib" + std::to_string(lib) + ".pbl");
         w.write(path);
+        // A time well past: a library read just after it was written is read
+        // again at the next look, which is not what is measured here.
+        std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::hours(1));
         paths.push_back(path.string());
     }
     return paths;

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -47,6 +48,9 @@ struct Fixture {
         Library lib;
         lib.path = (dir / ("lib" + std::to_string(libraries.size()) + ".pbl")).string();
         w.write(lib.path);
+        // A time well past: a library read just after it was written is read
+        // again at the next look, which is not what is measured here.
+        std::filesystem::last_write_time(lib.path, std::filesystem::last_write_time(lib.path) - std::chrono::hours(1));
         for (const auto &[type, name] : listed) lib.entries.emplace_back(name, type);
         bytes += std::filesystem::file_size(lib.path);
         libraries.push_back(std::move(lib));

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,8 +45,11 @@ std::optional<std::filesystem::path> locate(std::string_view path) {
     return resolvePath(path);
 }
 
-// What tells that a file has changed on disk.
+// What tells that a file has changed on disk: another file put in its place
+// has another inode, a file written over has another size or time.
 struct Stamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
     std::uint64_t size = 0;
     std::int64_t seconds = 0;
     long nanoseconds = 0;
@@ -53,8 +57,20 @@ struct Stamp {
 };
 
 Stamp stampOf(const struct stat &st) {
-    return Stamp{static_cast<std::uint64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+    return Stamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                 static_cast<std::uint64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
                  st.st_mtim.tv_nsec};
+}
+
+// A file system keeps a file's time in steps of its clock's tick, so a file
+// written again within the tick in which it was read, at the same size,
+// keeps its stamp. A stamp that young proves nothing: the file is read again
+// the next time it is asked for.
+bool youngStamp(const Stamp &stamp) {
+    constexpr std::int64_t kSettledAfterSeconds = 2;
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return stamp.seconds >= static_cast<std::int64_t>(now.tv_sec) - kSettledAfterSeconds;
 }
 
 // A mapped file that is cut short raises SIGBUS when a page past its new end
@@ -177,6 +193,7 @@ struct Held {
     std::string path;            // as the caller gave it
     std::filesystem::path file;  // the file it named
     Stamp stamp;
+    bool young = false;                             // the stamp was taken too soon after a write to prove anything
     std::chrono::steady_clock::time_point checked;  // when the stamp was last compared
     std::unique_ptr<pbl::Library> library;
     std::unique_ptr<FileBytes> bytes;  // null once unmapped to save address space
@@ -228,7 +245,7 @@ Held *open(std::string_view path, bool withBytes, std::string &error) {
         error = found ? pbl::notALibrary() : "library not found";
         return nullptr;
     }
-    const bool same = it != held.end() && it->file == *file && it->stamp == stampOf(st);
+    const bool same = it != held.end() && it->file == *file && !it->young && it->stamp == stampOf(st);
     if (same && usable(*it)) {
         it->checked = now;
         held.splice(held.begin(), held, it);
@@ -245,6 +262,7 @@ Held *open(std::string_view path, bool withBytes, std::string &error) {
     h.path = std::string(path);
     h.file = *file;
     h.stamp = stamp;
+    h.young = youngStamp(stamp);
     h.checked = now;
     if (same && it->stamp == stamp) h.library = std::move(it->library);  // only its file was unmapped
     else h.library = std::make_unique<pbl::Library>(*bytes);

@@ -286,7 +286,9 @@ TEST(Library, ReadAgainOnlyWhenChangedOnDisk) {
     const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); };
     const std::string when = localStamp(PblWriter::kDefaultTime);
     PblWriter().addSource("w_a.srw", "forward\r\n", "before").write(pbl);
-    const auto stamp = std::filesystem::last_write_time(pbl);
+    // A time well past, as a library has that was not just written.
+    const auto stamp = std::filesystem::last_write_time(pbl) - std::chrono::hours(1);
+    std::filesystem::last_write_time(pbl, stamp);
     ASSERT_EQ(rt::LibraryDirectory(pbl, 10), "w_a\t" + when + "\tbefore\t\n");
 
     // Same size, same time: the held directory stands.
@@ -338,6 +340,33 @@ TEST(Library, ExportsSeeAChangeMadeWhileTheirFileWasClosed) {
     EXPECT_EQ(rt::LibraryExport(paths[0], "w_a", 9), "forward\r\nwritten over");
     EXPECT_EQ(rt::LibraryExport(paths[1], "w_a", 9), "forward\r\nput in place");
     EXPECT_EQ(rt::LibraryExport(paths[2], "w_a", 9), "forward\r\n2");
+}
+
+// A file system keeps file times in ticks of its clock, so a library written
+// again within the tick in which it was read can keep its size and time: the
+// time is set back by hand here, as such a tick leaves it. A library put in
+// the place of another is another file, whatever its size and time.
+TEST(Library, AChangeThatKeepsTheFileSizeAndTimeIsStillSeen) {
+    vxtest::Scratch scratch;
+    rt::forgetLibraries();
+    const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); };
+    const std::string inPlace = scratch.file("in_place.pbl"), replaced = scratch.file("replaced.pbl");
+    PblWriter().addSource("w_a.srw", "forward\r\nfirst").write(inPlace);
+    PblWriter().addSource("w_a.srw", "forward\r\nfirst").write(replaced);
+    const auto justNow = std::filesystem::last_write_time(inPlace);
+    const auto longAgo = justNow - std::chrono::hours(1);
+    std::filesystem::last_write_time(replaced, longAgo);
+    ASSERT_EQ(rt::LibraryExport(inPlace, "w_a", 9), "forward\r\nfirst");
+    ASSERT_EQ(rt::LibraryExport(replaced, "w_a", 9), "forward\r\nfirst");
+
+    PblWriter().addSource("w_a.srw", "forward\r\nnext!").write(inPlace);
+    std::filesystem::last_write_time(inPlace, justNow);
+    PblWriter().addSource("w_a.srw", "forward\r\nnext!").write(scratch.file("new.pbl"));
+    std::filesystem::last_write_time(scratch.file("new.pbl"), longAgo);
+    std::filesystem::rename(scratch.file("new.pbl"), replaced);
+    pause();
+    EXPECT_EQ(rt::LibraryExport(inPlace, "w_a", 9), "forward\r\nnext!");
+    EXPECT_EQ(rt::LibraryExport(replaced, "w_a", 9), "forward\r\nnext!");
 }
 
 } // namespace
