@@ -52,8 +52,8 @@ n_transaction::~n_transaction() { destructor(); }
 void n_transaction::destructor() {
     // Nobody learns the outcome of this DISCONNECT: the connection commits
     // and closes on its own thread, and a database that does not answer
-    // keeps nobody waiting.
-    if (DBHandle() != 0) Disconnect(rt::DisconnectWait::Never);
+    // keeps nobody waiting longer than a moment.
+    if (DBHandle() != 0) Disconnect(rt::DisconnectWait::AMoment);
 }
 
 bool n_transaction::of_check() {

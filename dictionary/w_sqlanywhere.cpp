@@ -130,10 +130,11 @@ w_sqlanywhere::w_sqlanywhere() : w_sheet("w_sqlanywhere") {
     on("open", [this] { open(); });
     // Not while the database works on a statement of the sheet's transaction.
     on("closequery", [this] { return itran && itran->Busy() ? 1L : 0L; });
-    // The sheet closes at once: its connection commits and closes on its own
-    // thread, and a database that does not answer keeps nobody waiting.
+    // The sheet closes within a moment: its connection commits and closes on
+    // its own thread, and a database that does not answer keeps nobody
+    // waiting longer.
     on("close", [this] {
-        if (itran) itran->Disconnect(rt::DisconnectWait::Never);
+        if (itran) itran->Disconnect(rt::DisconnectWait::AMoment);
     });
     on("resize", [this] {
         const long height = WorkSpaceHeight(), width = WorkSpaceWidth();

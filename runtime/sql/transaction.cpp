@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <optional>
 
 // Where unixODBC looks for data sources (what `odbcinst -j` prints):
@@ -509,9 +510,15 @@ long transaction::Disconnect(DisconnectWait wait) {
     for (auto *s : impl.statements) detachStatement(*s);
     std::shared_ptr<Link> link = impl.link;
     Link *l = link.get();
-    if (wait == DisconnectWait::Never) {
-        link->post([l] { l->disconnect(true); });
+    if (wait != DisconnectWait::ForAnswer) {
+        auto closed = std::make_shared<std::promise<void>>();
+        std::future<void> over = closed->get_future();
+        link->post([l, closed] {
+            l->disconnect(true);
+            closed->set_value();
+        });
         dropConnection(*this, {});
+        if (wait == DisconnectWait::AMoment) over.wait_for(kDisconnectMoment);
         return recordSuccess(*this);
     }
     Outcome outcome = runCall(*this, SqlRun::Kind::Other, [l](SqlRun &) { return l->disconnect(true); });

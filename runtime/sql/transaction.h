@@ -27,6 +27,7 @@
 #include <optional>
 #include <utility>
 #include <vector>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,7 +41,11 @@ enum class DisconnectWait {
     ForAnswer, // until the database has answered, as any call (see wait.h)
     Never,     // not at all: the connection commits and closes on its own
                // thread, and nobody learns the outcome
+    AMoment,   // as Never, but for a moment (kDisconnectMoment) the caller
+               // waits for it to end: a database that answers has closed the
+               // connection, its work committed, when Disconnect returns
 };
+inline constexpr std::chrono::milliseconds kDisconnectMoment{300};
 
 // Limits that keep a database that does not answer from freezing the
 // program, in seconds (0: the driver's default, as a rule no limit).

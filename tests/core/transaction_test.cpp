@@ -1,9 +1,12 @@
 #include "core/transaction.h"
 
 #include "runtime/sql/statement.h"
+#include "runtime/sql/wait.h"
 #include "tests/runtime/sql/sqlite.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace {
 
@@ -110,6 +113,9 @@ TEST_F(TransactionTest, ConnectsFromAProfileAndDisconnectsWhenDestroyed) {
         ASSERT_EQ(t->ExecuteImmediate("insert into t values(1)"), 0);
         // Destroying it disconnects, and DISCONNECT commits.
     }
+    // The connection closes on its own thread; a loaded machine may need
+    // longer than the moment the destructor waits for it.
+    ASSERT_TRUE(rt::WaitForDatabaseThreads(std::chrono::seconds(60)));
     u_transaction t;
     ASSERT_EQ(t.of_connect(file, "database"), 0);
     FakeList list;
