@@ -247,9 +247,6 @@ Value fDescribe(const Value *a, int, const CallEnv &e) { return Value(e.context.
 // name; no expression reads the file.
 Value fBitmap(const Value *a, int, const CallEnv &) { return a[0]; }
 
-// Numbers that are no finite number (an overflow, a pole) give null.
-Value finite(double v) { return std::isfinite(v) ? Value(v) : Value(); }
-
 Value fInt(const Value *a, int, const CallEnv &) { return Value(std::floor(a[0].number())); }
 Value fCeiling(const Value *a, int, const CallEnv &) { return Value(std::ceil(a[0].number())); }
 Value fSign(const Value *a, int, const CallEnv &) {
@@ -264,14 +261,16 @@ Value fFact(const Value *a, int, const CallEnv &) {
     return Value(f);
 }
 // Logarithms and roots of numbers outside their domain give null.
-Value fLog(const Value *a, int, const CallEnv &) { return a[0].number() > 0 ? finite(std::log(a[0].number())) : Value(); }
-Value fLogTen(const Value *a, int, const CallEnv &) {
-    return a[0].number() > 0 ? finite(std::log10(a[0].number())) : Value();
+Value fLog(const Value *a, int, const CallEnv &) {
+    return a[0].number() > 0 ? finiteNumber(std::log(a[0].number())) : Value();
 }
-Value fExp(const Value *a, int, const CallEnv &) { return finite(std::exp(a[0].number())); }
+Value fLogTen(const Value *a, int, const CallEnv &) {
+    return a[0].number() > 0 ? finiteNumber(std::log10(a[0].number())) : Value();
+}
+Value fExp(const Value *a, int, const CallEnv &) { return finiteNumber(std::exp(a[0].number())); }
 Value fSqrt(const Value *a, int, const CallEnv &) { return a[0].number() >= 0 ? Value(std::sqrt(a[0].number())) : Value(); }
 // pi(n) is n times pi.
-Value fPi(const Value *a, int, const CallEnv &) { return finite(a[0].number() * 3.14159265358979323846); }
+Value fPi(const Value *a, int, const CallEnv &) { return finiteNumber(a[0].number() * 3.14159265358979323846); }
 Value fACos(const Value *a, int, const CallEnv &) {
     return std::fabs(a[0].number()) <= 1 ? Value(std::acos(a[0].number())) : Value();
 }
@@ -279,9 +278,9 @@ Value fASin(const Value *a, int, const CallEnv &) {
     return std::fabs(a[0].number()) <= 1 ? Value(std::asin(a[0].number())) : Value();
 }
 Value fATan(const Value *a, int, const CallEnv &) { return Value(std::atan(a[0].number())); }
-Value fCos(const Value *a, int, const CallEnv &) { return finite(std::cos(a[0].number())); }
-Value fSin(const Value *a, int, const CallEnv &) { return finite(std::sin(a[0].number())); }
-Value fTan(const Value *a, int, const CallEnv &) { return finite(std::tan(a[0].number())); }
+Value fCos(const Value *a, int, const CallEnv &) { return finiteNumber(std::cos(a[0].number())); }
+Value fSin(const Value *a, int, const CallEnv &) { return finiteNumber(std::sin(a[0].number())); }
+Value fTan(const Value *a, int, const CallEnv &) { return finiteNumber(std::tan(a[0].number())); }
 
 // rand(n): a whole number from 1 to n (n at most 32767), from a generator of
 // the evaluating thread that seedRandom() restarts.
@@ -408,8 +407,8 @@ Value fCrosstab(const Value *a, int n, const CallEnv &e) {
     }
     switch (kind) {
     case Across::Count: return Value(present);
-    case Across::Sum: return finite(sum);
-    case Across::Avg: return count ? finite(sum / static_cast<double>(count)) : Value();
+    case Across::Sum: return finiteNumber(sum);
+    case Across::Avg: return count ? finiteNumber(sum / static_cast<double>(count)) : Value();
     default: return count ? Value(best) : Value();
     }
 }
