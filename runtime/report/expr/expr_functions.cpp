@@ -3,6 +3,7 @@
 #include "runtime/report/expr/expr_match.h"
 #include "runtime/text/codepage.h"
 #include "runtime/text/datetime.h"
+#include "runtime/text/format.h"
 #include "runtime/text/strings.h"
 
 #include <algorithm>
@@ -297,9 +298,8 @@ Value fRand(const Value *a, int, const CallEnv &) {
 Value fAsc(const Value *a, int, const CallEnv &) {
     const std::string &s = a[0].string();
     if (s.empty()) return Value(0);
-    unsigned c = static_cast<unsigned char>(s[0]);
-    if (isLeadByte(static_cast<unsigned char>(c)) && s.size() > 1) c = c << 8 | static_cast<unsigned char>(s[1]);
-    return Value(static_cast<double>(c));
+    size_t i = 0;
+    return Value(static_cast<double>(nextChar(s, i)));
 }
 // char(0) is ""; a code that no character of the code page has gives null.
 Value fChar(const Value *a, int, const CallEnv &) {
@@ -331,11 +331,7 @@ Value fSecondsAfter(const Value *a, int, const CallEnv &) {
     return Value(secondsOf(timeOf(a[1])) - secondsOf(timeOf(a[0])));
 }
 Value fDayNumber(const Value *a, int, const CallEnv &) { return Value(dateOf(a[0]).weekday()); }
-Value fDayName(const Value *a, int, const CallEnv &) {
-    static const char *const names[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                        "Thursday", "Friday", "Saturday"};
-    return Value(names[dateOf(a[0]).weekday() - 1]);
-}
+Value fDayName(const Value *a, int, const CallEnv &) { return Value(dayName(dateOf(a[0]))); }
 Value fHour(const Value *a, int, const CallEnv &) { return Value(timeOf(a[0]).hour); }
 Value fMinute(const Value *a, int, const CallEnv &) { return Value(timeOf(a[0]).minute); }
 Value fSecond(const Value *a, int, const CallEnv &) { return Value(timeOf(a[0]).second); }

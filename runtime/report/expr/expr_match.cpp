@@ -6,14 +6,13 @@
 
 namespace rt::expr {
 
-namespace {
-
-// One character of the code page: its byte, or lead * 256 + trail.
 unsigned nextChar(std::string_view s, size_t &i) {
     unsigned c = static_cast<unsigned char>(s[i++]);
     if (isLeadByte(static_cast<unsigned char>(c)) && i < s.size()) c = c << 8 | static_cast<unsigned char>(s[i++]);
     return c;
 }
+
+namespace {
 
 enum class Repeat { One, Optional, Any }; // once, ?, *  (x+ is x followed by x*)
 
