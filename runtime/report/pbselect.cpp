@@ -84,10 +84,7 @@ public:
             }
             if (EqualsNoCase(t.text, "ARG") || EqualsNoCase(t.text, "ORDER")) {
                 Clause cl;
-                cl.name = Upper(lex_.next().text);
-                if (lex_.peek().kind != Tok::LParen) return fail("\"(\" expected after " + cl.name, lex_.peek().offset);
-                lex_.next();
-                if (!attrs(cl, depth)) return false;
+                if (!clause(cl, depth)) return false;
                 if (cl.name == "ORDER") out.orders.push_back(std::move(cl));
                 continue;
             }
@@ -130,14 +127,19 @@ private:
             if (c.kind != Tok::Word) return fail("clause expected", c.offset);
             if (!knownClause(c.text)) return unknownClause(c.offset);
             Clause cl;
-            cl.name = Upper(lex_.next().text);
-            if (lex_.peek().kind != Tok::LParen) return fail("\"(\" expected after " + cl.name, lex_.peek().offset);
-            lex_.next();
-            if (!attrs(cl, depth)) return false;
+            if (!clause(cl, depth)) return false;
             (cl.name == "ORDER" ? out.orders : s.clauses).push_back(std::move(cl));
         }
         out.selects.push_back(std::move(s));
         return true;
+    }
+
+    // clause -> WORD '(' attrs; the name upper-cased.
+    bool clause(Clause &cl, int depth) {
+        cl.name = Upper(lex_.next().text);
+        if (lex_.peek().kind != Tok::LParen) return fail("\"(\" expected after " + cl.name, lex_.peek().offset);
+        lex_.next();
+        return attrs(cl, depth);
     }
 
     // attrs -> { WORD [ '=' ( STRING | WORD | statement ) ] } ')'
