@@ -205,25 +205,22 @@ private:
         }
         bool negated;
         for (const Binary *b = binaryAt(&negated); b && b->left > limit; b = binaryAt(&negated)) {
-            if (negated) advance(); // not
+            Token notWord;
+            if (negated) {
+                notWord = tok_;
+                advance();
+            }
             Token op = tok_;
             advance();
             if (b->tok == Tok::Name) {
                 left = relational(*b, op, left);
-                if (negated) left = negation(left);
+                if (negated) left = unary(notWord, left);
                 continue;
             }
             int right = subexpr(b->right);
             left = binary(*b, op, left, right);
         }
         return left;
-    }
-
-    int negation(int operand) {
-        Node n;
-        n.op = Op::Not;
-        n.type = ValueType::Boolean;
-        return add(n, {operand});
     }
 
     // in      -> subject 'in' '(' expr { ',' expr } ')'
