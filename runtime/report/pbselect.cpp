@@ -1,7 +1,6 @@
 #include "runtime/report/pbselect.h"
 
 #include "runtime/report/lexer.h"
-#include "runtime/text/codepage.h"
 #include "runtime/text/strings.h"
 
 #include <cctype>
@@ -203,7 +202,7 @@ private:
             size_t tokenEnd = t.offset + t.raw.size();
             if (tokenEnd - from > limit) {
                 cut = true;
-                if (end == from) end = from + characterBoundary(src_.substr(from, limit));
+                if (end == from) end = from + LeftWhole(src_.substr(from), static_cast<long>(limit)).size();
                 break;
             }
             end = tokenEnd;
@@ -214,18 +213,6 @@ private:
         std::string out(src_.substr(from, end - from));
         if (cut) out += " ...";
         return out;
-    }
-
-    // The length of the longest start of `s` that splits no double-byte character.
-    static size_t characterBoundary(std::string_view s) {
-        if (!codePageIsDoubleByte()) return s.size();
-        size_t i = 0;
-        while (i < s.size()) {
-            size_t step = isLeadByte(static_cast<unsigned char>(s[i])) ? 2 : 1;
-            if (i + step > s.size()) break;
-            i += step;
-        }
-        return i;
     }
 
     std::string_view src_;
