@@ -1,6 +1,6 @@
 #include "outline/analysis.h"
 
-#include "runtime/text/codepage.h"
+#include "runtime/text/strings.h"
 
 namespace vx {
 
@@ -52,18 +52,6 @@ std::size_t SourceText::find(std::string_view marker, bool atLineStart) {
     auto at = searchFrom(pattern, pos_);
     if (at == npos) return npos;
     return at - pos_ + (atLineStart ? 2 : 0);
-}
-
-std::string_view leftChars(std::string_view s, long n) {
-    if (n <= 0) return {};
-    if (static_cast<std::size_t>(n) >= s.size()) return s;
-    auto cut = static_cast<std::size_t>(n);
-    if (rt::codePageIsDoubleByte()) {
-        std::size_t i = 0;
-        while (i < cut) i += (rt::isLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) ? 2 : 1;
-        if (i > cut) cut = i - 2; // the last character straddles the cut
-    }
-    return s.substr(0, cut);
 }
 
 std::string_view u_analysis::of_section(SourceText &as_text, std::string_view as_start,
@@ -138,7 +126,7 @@ std::string u_analysis::of_format(std::string_view as_text, int ai_len) const {
     // one more, to see a CR LF that the cut would halve) can reach the cell.
     auto len = static_cast<std::size_t>(ai_len);
     auto cell = of_replace(of_replace(as_text.substr(0, len + 1), "\t", " "), kCrLf, "; ");
-    cell.resize(leftChars(cell, ai_len).size());
+    cell.resize(rt::LeftWhole(cell, ai_len).size());
     return cell;
 }
 

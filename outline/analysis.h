@@ -53,10 +53,6 @@ private:
     std::size_t memoNext_ = 0;
 };
 
-// The first `n` bytes of `s`, one less when the cut would split a
-// double-byte character of the current code page.
-std::string_view leftChars(std::string_view s, long n);
-
 class u_analysis {
 public:
     virtual ~u_analysis() = default;

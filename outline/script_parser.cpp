@@ -31,7 +31,7 @@ const Opening *openingOf(std::string_view line) {
 
 std::string_view scriptName(const Opening &o, std::string_view line) {
     auto name = line.substr(o.prefix.size(), line.find(';') - o.prefix.size());
-    return o.cutName ? leftChars(name, kNameLimit) : name;
+    return o.cutName ? rt::LeftWhole(name, kNameLimit) : name;
 }
 
 } // namespace outline
@@ -142,7 +142,7 @@ bool u_entry_outline::pf_getdetails(std::string_view as_opt, std::string_view as
                 } else if (startsWith(l, "string DataObject=")) {
                     remarks.append(l.substr(7)).append("; ");
                 } else if (startsWith(l, "event ")) {
-                    pf_declaredevent(dwc_code, ls_control, leftChars(l.substr(6), kNameLimit));
+                    pf_declaredevent(dwc_code, ls_control, rt::LeftWhole(l.substr(6), kNameLimit));
                 }
             }
             std::string row(type);

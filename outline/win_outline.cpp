@@ -16,7 +16,7 @@ void u_entry_outline::pf_uotype(Entry &entry, std::string_view line, std::string
     SourceText block(of_section(entry.text, "end type\r\n"));
     while (!block.empty()) {
         auto l = of_textline(block);
-        if (startsWith(l, "event ")) pf_declaredevent(*entry.child[kScript], as_entry, leftChars(l.substr(6), kNameLimit));
+        if (startsWith(l, "event ")) pf_declaredevent(*entry.child[kScript], as_entry, rt::LeftWhole(l.substr(6), kNameLimit));
     }
 }
 
@@ -39,7 +39,7 @@ void u_entry_outline::pf_windowtype(Entry &entry, std::string_view line, std::st
         } else if (startsWith(l, "string Title=")) {
             back.append("Title=").append(l.substr(13)).append("; ");
         } else if (startsWith(l, "event ")) {
-            pf_declaredevent(*entry.child[kScript], as_entry, leftChars(l.substr(6), kNameLimit));
+            pf_declaredevent(*entry.child[kScript], as_entry, rt::LeftWhole(l.substr(6), kNameLimit));
         }
     }
     std::string remarks;

@@ -1,5 +1,7 @@
 // Arbitrary bytes as DataWindow syntax: Create, then the requests the
 // outline makes, a Modify and a PBSELECT conversion must never crash or hang.
+// A select that cannot be read gives no SQL and says why; one that converts
+// reports no error.
 #include "runtime/report/datawindow.h"
 #include "runtime/report/pbselect.h"
 
@@ -22,12 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
         ds.Describe("datawindow.processing datawindow.table.sort datawindow.sparse");
         std::string unreadable;
-        ds.GetSQLSelect(&unreadable);
+        if (!ds.GetSQLSelect(&unreadable).empty() && !unreadable.empty()) __builtin_trap();
         ds.InsertRow(0);
         ds.Sort();
         ds.GroupCalc();
         ds.Modify(text.substr(0, 200));
     }
-    rt::pbselectToSql(text, &error);
+    if (rt::pbselectToSql(text, &error)) {
+        if (!error.empty()) __builtin_trap();
+    } else if (rt::isPbselect(text) == error.empty()) {
+        __builtin_trap(); // no reason for an unreadable PBSELECT, or one for text that is none
+    }
     return 0;
 }

@@ -49,14 +49,6 @@ std::vector<std::string_view> requestItems(std::string_view request) {
     return items;
 }
 
-// Properties whose whole value is an expression, never "default<TAB>expression".
-bool isExpressionItself(std::string_view kind, std::string_view property) {
-    if (kind == "compute") return property == "expression";
-    if (kind == "report") return property == "criteria" || property == "nest_arguments";
-    if (kind == "graph") return property == "category" || property == "values" || property == "series";
-    return false;
-}
-
 std::string answerValue(const std::string &v) {
     if (v.find('\t') != std::string::npos) return "\"" + v + "\"";
     return v;
@@ -157,7 +149,7 @@ std::string DataWindow::describeObject(const ReportObject *o, int column, std::s
         long t = propertyNumber(o->props.get("tabsequence"), 0);
         return std::to_string(t >= 32766 ? 0 : t);
     }
-    if (const std::string *v = o->props.find(p)) return isExpressionItself(kind, p) ? *v : answerValue(*v);
+    if (const std::string *v = o->props.find(p)) return isExpressionProperty(kind, p) ? *v : answerValue(*v);
     if (isKnownObjectProperty(kind, p)) return objectDefault(kind, p);
     return "!";
 }

@@ -90,14 +90,15 @@ const PropertyRule kFont[] = {
 const PropertyRule kText[] = {{"text", "?"}, {"height.autosize", "no"}};
 const PropertyRule kColumn[] = {{"id", "0"},     {"tabsequence", "0"}, {"format", "?"}, {"protect", "0"},
                                 {"height.autosize", "no"}, {"edit.style", "edit"}, {"bitmapname", "no"}};
-const PropertyRule kCompute[] = {{"expression", "?"}, {"format", "?"}, {"height.autosize", "no"}};
-const PropertyRule kReport[] = {{"dataobject", "?"}, {"nest_arguments", "?"}, {"criteria", "?"},
+const PropertyRule kCompute[] = {{"expression", "?", K::Expression}, {"format", "?"}, {"height.autosize", "no"}};
+const PropertyRule kReport[] = {{"dataobject", "?"}, {"nest_arguments", "?", K::Expression}, {"criteria", "?", K::Expression},
                                 {"trail_footer", "yes"}, {"newpage", "no"}, {"height.autosize", "no"}};
 const PropertyRule kLine[] = {{"x1", "0"}, {"y1", "0"}, {"x2", "0"}, {"y2", "0"}};
 const PropertyRule kShape[] = {{"brush.hatch", "0"}, {"brush.color", "0"}, {"ellipseheight", "0"}, {"ellipsewidth", "0"}};
 const PropertyRule kBitmap[] = {{"filename", "?"}, {"invert", "0"}, {"originalsize", "no"}};
 const PropertyRule kButton[] = {{"text", "?"}, {"action", "0"}, {"picturename", "?"}, {"defaultpicture", "no"}};
-const PropertyRule kGraph[] = {{"graphtype", "?"}, {"title", "?"}, {"category", "?"}, {"values", "?"}, {"series", "?"},
+const PropertyRule kGraph[] = {{"graphtype", "?"}, {"title", "?"}, {"category", "?", K::Expression},
+                               {"values", "?", K::Expression}, {"series", "?", K::Expression},
                                {"elevation", "?"}, {"rotation", "?"}, {"perspective", "?"}, {"depth", "?"}};
 
 template <size_t N>
@@ -177,6 +178,11 @@ bool isColumnTableProperty(std::string_view name) {
     for (const char *c : kColumnTable)
         if (EqualsNoCase(c, name)) return true;
     return false;
+}
+
+bool isExpressionProperty(std::string_view kind, std::string_view name) {
+    const PropertyRule *r = objectRule(kind, name);
+    return r && r->kind == PropertyKind::Expression;
 }
 
 bool isKnownObjectProperty(std::string_view kind, std::string_view name) {

@@ -1,13 +1,15 @@
 #pragma once
 // Private to the report engine: the properties Describe knows without a
-// value in the syntax (answered with their default, or "?"), and the kinds of
-// value Modify accepts for the DataWindow's own properties.
+// value in the syntax (answered with their default, or "?"), the kinds of
+// value Modify accepts for the DataWindow's own properties, and the object
+// properties whose whole value is an expression.
 #include <string>
 #include <string_view>
 
 namespace rt {
 
-enum class PropertyKind { Text, Flag, Integer, PageRange, ReadOnly };
+// Expression: the whole value is an expression, never "default<TAB>expression".
+enum class PropertyKind { Text, Flag, Integer, PageRange, ReadOnly, Expression };
 
 struct PropertyRule {
     const char *name;
@@ -30,6 +32,9 @@ std::string bandDefault(std::string_view name);
 
 // Column properties kept in the table's column=(...) rather than on the object.
 bool isColumnTableProperty(std::string_view name);
+// Properties of an object of `kind` whose whole value is an expression (a
+// computed field's expression); `name` in lower case.
+bool isExpressionProperty(std::string_view kind, std::string_view name);
 
 bool isKnownObjectProperty(std::string_view kind, std::string_view name);
 std::string objectDefault(std::string_view kind, std::string_view name);

@@ -186,10 +186,8 @@ long DataWindow::Evaluator::pageAbs(long row) const {
 // Every row is as high as the detail band.
 long DataWindow::Evaluator::rowHeight(long) const {
     const DataWindowObject *obj = dw_.object_.get();
-    if (obj)
-        for (const auto &b : obj->bands())
-            if (EqualsNoCase(b.name, "detail")) return b.height();
-    return 0;
+    const Band *detail = obj ? obj->findBand("detail") : nullptr;
+    return detail ? detail->height() : 0;
 }
 
 // The engine lays a crosstab out with its source rows; no row holds the

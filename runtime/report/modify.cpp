@@ -159,7 +159,8 @@ bool validPageRange(std::string_view range) {
 std::optional<std::string> checkValue(const PropertyRule &rule, const std::string &value) {
     std::string_view v = TrimView(value);
     switch (rule.kind) {
-    case PropertyKind::Text: return value;
+    case PropertyKind::Text:
+    case PropertyKind::Expression: return value;
     case PropertyKind::ReadOnly: return std::nullopt;
     case PropertyKind::Flag: {
         if (EqualsNoCase(v, "yes") || EqualsNoCase(v, "true") || v == "1") return std::string("yes");

@@ -1,7 +1,6 @@
 #include "runtime/report/pbselect.h"
 
 #include "runtime/report/lexer.h"
-#include "runtime/text/codepage.h"
 #include "runtime/text/strings.h"
 
 #include <cctype>
@@ -84,10 +83,7 @@ public:
             }
             if (EqualsNoCase(t.text, "ARG") || EqualsNoCase(t.text, "ORDER")) {
                 Clause cl;
-                cl.name = Upper(lex_.next().text);
-                if (lex_.peek().kind != Tok::LParen) return fail("\"(\" expected after " + cl.name, lex_.peek().offset);
-                lex_.next();
-                if (!attrs(cl, depth)) return false;
+                if (!clause(cl, depth)) return false;
                 if (cl.name == "ORDER") out.orders.push_back(std::move(cl));
                 continue;
             }
@@ -130,14 +126,19 @@ private:
             if (c.kind != Tok::Word) return fail("clause expected", c.offset);
             if (!knownClause(c.text)) return unknownClause(c.offset);
             Clause cl;
-            cl.name = Upper(lex_.next().text);
-            if (lex_.peek().kind != Tok::LParen) return fail("\"(\" expected after " + cl.name, lex_.peek().offset);
-            lex_.next();
-            if (!attrs(cl, depth)) return false;
+            if (!clause(cl, depth)) return false;
             (cl.name == "ORDER" ? out.orders : s.clauses).push_back(std::move(cl));
         }
         out.selects.push_back(std::move(s));
         return true;
+    }
+
+    // clause -> WORD '(' attrs; the name upper-cased.
+    bool clause(Clause &cl, int depth) {
+        cl.name = Upper(lex_.next().text);
+        if (lex_.peek().kind != Tok::LParen) return fail("\"(\" expected after " + cl.name, lex_.peek().offset);
+        lex_.next();
+        return attrs(cl, depth);
     }
 
     // attrs -> { WORD [ '=' ( STRING | WORD | statement ) ] } ')'
@@ -201,7 +202,7 @@ private:
             size_t tokenEnd = t.offset + t.raw.size();
             if (tokenEnd - from > limit) {
                 cut = true;
-                if (end == from) end = from + characterBoundary(src_.substr(from, limit));
+                if (end == from) end = from + LeftWhole(src_.substr(from), static_cast<long>(limit)).size();
                 break;
             }
             end = tokenEnd;
@@ -212,18 +213,6 @@ private:
         std::string out(src_.substr(from, end - from));
         if (cut) out += " ...";
         return out;
-    }
-
-    // The length of the longest start of `s` that splits no double-byte character.
-    static size_t characterBoundary(std::string_view s) {
-        if (!codePageIsDoubleByte()) return s.size();
-        size_t i = 0;
-        while (i < s.size()) {
-            size_t step = isLeadByte(static_cast<unsigned char>(s[i])) ? 2 : 1;
-            if (i + step > s.size()) break;
-            i += step;
-        }
-        return i;
     }
 
     std::string_view src_;

@@ -127,8 +127,8 @@ std::string formatCalendar(const Date *d, const Time *t, std::string_view rawMas
         case 'd':
             if (tk.count == 1) out += std::to_string(date.day);
             else if (tk.count == 2) out += two(date.day);
-            else if (tk.count == 3) out += std::string(kDays[date.weekday() - 1]).substr(0, 3);
-            else out += kDays[date.weekday() - 1];
+            else if (tk.count == 3) out += dayName(date).substr(0, 3);
+            else out += dayName(date);
             break;
         case 'm': {
             // Minutes when an hour comes before it or seconds after it.
@@ -334,6 +334,8 @@ std::string formatNumber(double value, std::string_view mask) {
         s = formatSection(std::fabs(value), secs[0], true);
     return s;
 }
+
+std::string_view dayName(const Date &d) { return kDays[d.weekday() - 1]; }
 
 std::string formatDate(const Date &d, std::string_view mask) {
     if (TrimView(mask).empty() || isKeyword(mask, "[general]")) mask = kShortDateMask;

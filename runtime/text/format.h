@@ -27,6 +27,8 @@ std::string formatNumber(double value, std::string_view mask);
 std::string formatDate(const Date &d, std::string_view mask);
 std::string formatTime(const Time &t, std::string_view mask);
 std::string formatDateTime(const DateTime &dt, std::string_view mask);
+// The English name of the date's day of the week: "Sunday" ... "Saturday".
+std::string_view dayName(const Date &d);
 // "@" takes the next character of the text; other mask characters stand.
 std::string formatText(std::string_view text, std::string_view mask);
 // The null section of a mask (the fourth number section), or nullopt.

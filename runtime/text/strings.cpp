@@ -80,6 +80,20 @@ std::string Left(std::string_view s, long n) {
     return std::string(s.substr(0, static_cast<size_t>(n)));
 }
 
+std::string_view LeftWhole(std::string_view s, long n) {
+    if (n <= 0) return {};
+    if (static_cast<size_t>(n) >= s.size()) return s;
+    auto cut = static_cast<size_t>(n);
+    if (!codePageIsDoubleByte()) return s.substr(0, cut);
+    size_t i = 0;
+    while (i < cut) {
+        size_t step = isLeadByte(static_cast<unsigned char>(s[i])) ? 2 : 1;
+        if (i + step > cut) break; // the last character straddles the cut
+        i += step;
+    }
+    return s.substr(0, i);
+}
+
 std::string Right(std::string_view s, long n) {
     if (n <= 0) return {};
     if (n >= Len(s)) return std::string(s);

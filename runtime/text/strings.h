@@ -29,6 +29,10 @@ std::string Mid(std::string_view s, long start);
 std::string_view MidView(std::string_view s, long start, long length);
 std::string_view MidView(std::string_view s, long start);
 std::string Left(std::string_view s, long n);
+// The first `n` bytes of `s`, one less when the cut would split a double-byte
+// character of the current code page: the longest start of at most `n` bytes
+// that holds whole characters only.
+std::string_view LeftWhole(std::string_view s, long n);
 std::string Right(std::string_view s, long n);
 std::string Lower(std::string_view s);
 std::string Upper(std::string_view s);

@@ -1,5 +1,6 @@
 #include "outline/analysis.h"
 #include "runtime/text/codepage.h"
+#include "runtime/text/strings.h"
 #include "tests/outline/probe.h"
 
 #include <gtest/gtest.h>
@@ -138,9 +139,9 @@ TEST(Scanner, CutsNeverSplitADoubleByteCharacter) {
     ASSERT_TRUE(rt::setCodePage("gbk"));
     vx::u_analysis scanner;
     const std::string two = "\xD6\xD0\xCE\xC4"; // two GBK characters
-    EXPECT_EQ(vx::leftChars(two, 3), "\xD6\xD0");
-    EXPECT_EQ(vx::leftChars(two, 4), two);
-    EXPECT_EQ(vx::leftChars("a" + two, 2), "a");
+    EXPECT_EQ(rt::LeftWhole(two, 3), "\xD6\xD0");
+    EXPECT_EQ(rt::LeftWhole(two, 4), two);
+    EXPECT_EQ(rt::LeftWhole("a" + two, 2), "a");
     // 99 letters and one character: the character would straddle byte 100.
     EXPECT_EQ(scanner.of_format(std::string(99, 'x') + two, 100), std::string(99, 'x'));
     // A trail byte that looks like a letter is no word or line boundary.
@@ -148,7 +149,7 @@ TEST(Scanner, CutsNeverSplitADoubleByteCharacter) {
     SourceText t(text);
     EXPECT_EQ(scanner.of_body(t, "end on\r\n"), "");
     rt::setCodePage("windows-1252");
-    EXPECT_EQ(vx::leftChars(two, 3), "\xD6\xD0\xCE") << "single-byte code pages cut anywhere";
+    EXPECT_EQ(rt::LeftWhole(two, 3), "\xD6\xD0\xCE") << "single-byte code pages cut anywhere";
 }
 
 TEST(Scanner, RememberedSearchesAgreeWithPlainOnes) {

@@ -17,11 +17,6 @@ namespace rt::expr {
 
 namespace {
 
-Value number(double v) {
-    if (!std::isfinite(v)) return {};
-    return Value(v);
-}
-
 // Numbers in text: at most 15 significant digits, so that the binary error
 // of decimal arithmetic does not show (0.1 + 0.2 reads "0.3").
 std::string numberForm(double v) {
@@ -129,7 +124,7 @@ private:
 
     static Value add(const Value &a, const Value &b) {
         if (a.isNull() || b.isNull()) return {};
-        if (a.isNumber() && b.isNumber()) return number(a.number() + b.number());
+        if (a.isNumber() && b.isNumber()) return finiteNumber(a.number() + b.number());
         if (a.isString() || b.isString()) {
             std::string s = a.isString() ? a.string() : toText(a);
             if (b.isString()) s += b.string();
@@ -144,10 +139,10 @@ private:
         if (!a.isNumber() || !b.isNumber()) return {};
         double x = a.number(), y = b.number();
         switch (op) {
-        case Op::Sub: return number(x - y);
-        case Op::Mul: return number(x * y);
-        case Op::Div: return y == 0 ? Value() : number(x / y);
-        default: return number(std::pow(x, y));
+        case Op::Sub: return finiteNumber(x - y);
+        case Op::Mul: return finiteNumber(x * y);
+        case Op::Div: return y == 0 ? Value() : finiteNumber(x / y);
+        default: return finiteNumber(std::pow(x, y));
         }
     }
 
@@ -237,9 +232,9 @@ private:
             at = t_.running.emplace(key, std::move(sums)).first;
         }
         double upTo = at->second[static_cast<size_t>(row - key.first)];
-        if (n.agg == Agg::CumulativeSum) return number(upTo);
+        if (n.agg == Agg::CumulativeSum) return finiteNumber(upTo);
         double total = at->second.back();
-        return total == 0 ? Value() : number(upTo / total);
+        return total == 0 ? Value() : finiteNumber(upTo / total);
     }
 
     // The non-null values a distinct aggregate takes: those of the rows whose
@@ -312,9 +307,9 @@ private:
             }
         }
         switch (n.agg) {
-        case Agg::Sum: return number(sum);
+        case Agg::Sum: return finiteNumber(sum);
         case Agg::Count: return Value(count);
-        case Agg::Avg: return count ? number(sum / static_cast<double>(count)) : Value();
+        case Agg::Avg: return count ? finiteNumber(sum / static_cast<double>(count)) : Value();
         default: return best;
         }
     }

@@ -3,6 +3,7 @@
 #include "runtime/report/expr/expr_match.h"
 #include "runtime/text/codepage.h"
 #include "runtime/text/datetime.h"
+#include "runtime/text/format.h"
 #include "runtime/text/strings.h"
 
 #include <algorithm>
@@ -247,9 +248,6 @@ Value fDescribe(const Value *a, int, const CallEnv &e) { return Value(e.context.
 // name; no expression reads the file.
 Value fBitmap(const Value *a, int, const CallEnv &) { return a[0]; }
 
-// Numbers that are no finite number (an overflow, a pole) give null.
-Value finite(double v) { return std::isfinite(v) ? Value(v) : Value(); }
-
 Value fInt(const Value *a, int, const CallEnv &) { return Value(std::floor(a[0].number())); }
 Value fCeiling(const Value *a, int, const CallEnv &) { return Value(std::ceil(a[0].number())); }
 Value fSign(const Value *a, int, const CallEnv &) {
@@ -264,14 +262,16 @@ Value fFact(const Value *a, int, const CallEnv &) {
     return Value(f);
 }
 // Logarithms and roots of numbers outside their domain give null.
-Value fLog(const Value *a, int, const CallEnv &) { return a[0].number() > 0 ? finite(std::log(a[0].number())) : Value(); }
-Value fLogTen(const Value *a, int, const CallEnv &) {
-    return a[0].number() > 0 ? finite(std::log10(a[0].number())) : Value();
+Value fLog(const Value *a, int, const CallEnv &) {
+    return a[0].number() > 0 ? finiteNumber(std::log(a[0].number())) : Value();
 }
-Value fExp(const Value *a, int, const CallEnv &) { return finite(std::exp(a[0].number())); }
+Value fLogTen(const Value *a, int, const CallEnv &) {
+    return a[0].number() > 0 ? finiteNumber(std::log10(a[0].number())) : Value();
+}
+Value fExp(const Value *a, int, const CallEnv &) { return finiteNumber(std::exp(a[0].number())); }
 Value fSqrt(const Value *a, int, const CallEnv &) { return a[0].number() >= 0 ? Value(std::sqrt(a[0].number())) : Value(); }
 // pi(n) is n times pi.
-Value fPi(const Value *a, int, const CallEnv &) { return finite(a[0].number() * 3.14159265358979323846); }
+Value fPi(const Value *a, int, const CallEnv &) { return finiteNumber(a[0].number() * 3.14159265358979323846); }
 Value fACos(const Value *a, int, const CallEnv &) {
     return std::fabs(a[0].number()) <= 1 ? Value(std::acos(a[0].number())) : Value();
 }
@@ -279,9 +279,9 @@ Value fASin(const Value *a, int, const CallEnv &) {
     return std::fabs(a[0].number()) <= 1 ? Value(std::asin(a[0].number())) : Value();
 }
 Value fATan(const Value *a, int, const CallEnv &) { return Value(std::atan(a[0].number())); }
-Value fCos(const Value *a, int, const CallEnv &) { return finite(std::cos(a[0].number())); }
-Value fSin(const Value *a, int, const CallEnv &) { return finite(std::sin(a[0].number())); }
-Value fTan(const Value *a, int, const CallEnv &) { return finite(std::tan(a[0].number())); }
+Value fCos(const Value *a, int, const CallEnv &) { return finiteNumber(std::cos(a[0].number())); }
+Value fSin(const Value *a, int, const CallEnv &) { return finiteNumber(std::sin(a[0].number())); }
+Value fTan(const Value *a, int, const CallEnv &) { return finiteNumber(std::tan(a[0].number())); }
 
 // rand(n): a whole number from 1 to n (n at most 32767), from a generator of
 // the evaluating thread that seedRandom() restarts.
@@ -298,9 +298,8 @@ Value fRand(const Value *a, int, const CallEnv &) {
 Value fAsc(const Value *a, int, const CallEnv &) {
     const std::string &s = a[0].string();
     if (s.empty()) return Value(0);
-    unsigned c = static_cast<unsigned char>(s[0]);
-    if (isLeadByte(static_cast<unsigned char>(c)) && s.size() > 1) c = c << 8 | static_cast<unsigned char>(s[1]);
-    return Value(static_cast<double>(c));
+    size_t i = 0;
+    return Value(static_cast<double>(nextChar(s, i)));
 }
 // char(0) is ""; a code that no character of the code page has gives null.
 Value fChar(const Value *a, int, const CallEnv &) {
@@ -332,11 +331,7 @@ Value fSecondsAfter(const Value *a, int, const CallEnv &) {
     return Value(secondsOf(timeOf(a[1])) - secondsOf(timeOf(a[0])));
 }
 Value fDayNumber(const Value *a, int, const CallEnv &) { return Value(dateOf(a[0]).weekday()); }
-Value fDayName(const Value *a, int, const CallEnv &) {
-    static const char *const names[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                        "Thursday", "Friday", "Saturday"};
-    return Value(names[dateOf(a[0]).weekday() - 1]);
-}
+Value fDayName(const Value *a, int, const CallEnv &) { return Value(dayName(dateOf(a[0]))); }
 Value fHour(const Value *a, int, const CallEnv &) { return Value(timeOf(a[0]).hour); }
 Value fMinute(const Value *a, int, const CallEnv &) { return Value(timeOf(a[0]).minute); }
 Value fSecond(const Value *a, int, const CallEnv &) { return Value(timeOf(a[0]).second); }
@@ -408,8 +403,8 @@ Value fCrosstab(const Value *a, int n, const CallEnv &e) {
     }
     switch (kind) {
     case Across::Count: return Value(present);
-    case Across::Sum: return finite(sum);
-    case Across::Avg: return count ? finite(sum / static_cast<double>(count)) : Value();
+    case Across::Sum: return finiteNumber(sum);
+    case Across::Avg: return count ? finiteNumber(sum / static_cast<double>(count)) : Value();
     default: return count ? Value(best) : Value();
     }
 }

@@ -4,6 +4,7 @@
 // (if, case, the aggregates, lookupdisplay) are nodes of their own.
 #include "runtime/report/expr.h"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,9 @@ struct Function {
 // Index of a function in functions(), the name matched without regard to case; -1 when unknown.
 int findFunction(std::string_view name);
 const Function &function(int index);
+
+// A result that is no finite number (an overflow, a pole) gives null.
+inline Value finiteNumber(double v) { return std::isfinite(v) ? Value(v) : Value(); }
 
 // "string", "number", ... and "string or number" for messages.
 std::string typeName(ValueType t);

@@ -6,14 +6,13 @@
 
 namespace rt::expr {
 
-namespace {
-
-// One character of the code page: its byte, or lead * 256 + trail.
 unsigned nextChar(std::string_view s, size_t &i) {
     unsigned c = static_cast<unsigned char>(s[i++]);
     if (isLeadByte(static_cast<unsigned char>(c)) && i < s.size()) c = c << 8 | static_cast<unsigned char>(s[i++]);
     return c;
 }
+
+namespace {
 
 enum class Repeat { One, Optional, Any }; // once, ?, *  (x+ is x followed by x*)
 
@@ -172,32 +171,33 @@ std::optional<bool> matchPattern(std::string_view text, std::string_view pattern
 }
 
 bool likePattern(std::string_view text, std::string_view pattern) {
-    auto chars = [](std::string_view s) {
-        std::vector<unsigned> out;
-        out.reserve(s.size());
-        for (size_t i = 0; i < s.size();) out.push_back(nextChar(s, i));
-        return out;
-    };
-    const std::vector<unsigned> t = chars(text), p = chars(pattern);
     // Greedy, going back only to the last %: each % first takes nothing and
-    // then one character more each time what follows it fails.
+    // then one character more each time what follows it fails. ti, pi and
+    // starT are byte offsets that stay on character boundaries, so the trail
+    // byte of a double-byte character is never taken for % or _.
     size_t ti = 0, pi = 0, starP = std::string_view::npos, starT = 0;
-    while (ti < t.size()) {
-        if (pi < p.size() && p[pi] == '%') {
-            starP = pi++;
-            starT = ti;
-        } else if (pi < p.size() && (p[pi] == '_' || p[pi] == t[ti])) {
-            ++pi;
-            ++ti;
-        } else if (starP != std::string_view::npos) {
-            pi = starP + 1;
-            ti = ++starT;
-        } else {
-            return false;
+    while (ti < text.size()) {
+        if (pi < pattern.size()) {
+            if (pattern[pi] == '%') {
+                starP = pi++;
+                starT = ti;
+                continue;
+            }
+            size_t tn = ti, pn = pi;
+            unsigned t = nextChar(text, tn), p = nextChar(pattern, pn);
+            if (p == '_' || p == t) {
+                ti = tn;
+                pi = pn;
+                continue;
+            }
         }
+        if (starP == std::string_view::npos) return false;
+        pi = starP + 1;
+        nextChar(text, starT);
+        ti = starT;
     }
-    while (pi < p.size() && p[pi] == '%') ++pi;
-    return pi == p.size();
+    while (pi < pattern.size() && pattern[pi] == '%') ++pi;
+    return pi == pattern.size();
 }
 
 } // namespace rt::expr

@@ -12,6 +12,10 @@
 
 namespace rt::expr {
 
+// The character of the code page at byte i (i < s.size()): its byte, or for
+// a double-byte character lead * 256 + trail. Moves i past it.
+unsigned nextChar(std::string_view s, size_t &i);
+
 // True or false; nullopt when the pattern is not valid.
 std::optional<bool> matchPattern(std::string_view text, std::string_view pattern);
 

@@ -6,7 +6,6 @@
 #include "runtime/report/expr/expr_lexer.h"
 #include "runtime/report/expr/expr_tree.h"
 
-#include "runtime/text/codepage.h"
 #include "runtime/text/strings.h"
 
 #include <algorithm>
@@ -50,13 +49,7 @@ bool known(ValueType t) { return t != ValueType::Null; }
 std::string shown(std::string_view raw) {
     constexpr size_t kMax = 40;
     if (raw.size() <= kMax) return std::string(raw);
-    size_t i = 0;
-    while (i < raw.size()) {
-        size_t n = isLeadByte(static_cast<unsigned char>(raw[i])) ? 2 : 1;
-        if (i + n > kMax) break;
-        i += n;
-    }
-    return std::string(raw.substr(0, i)) + "...";
+    return std::string(LeftWhole(raw, static_cast<long>(kMax))) + "...";
 }
 
 class Parser {
@@ -205,25 +198,22 @@ private:
         }
         bool negated;
         for (const Binary *b = binaryAt(&negated); b && b->left > limit; b = binaryAt(&negated)) {
-            if (negated) advance(); // not
+            Token notWord;
+            if (negated) {
+                notWord = tok_;
+                advance();
+            }
             Token op = tok_;
             advance();
             if (b->tok == Tok::Name) {
                 left = relational(*b, op, left);
-                if (negated) left = negation(left);
+                if (negated) left = unary(notWord, left);
                 continue;
             }
             int right = subexpr(b->right);
             left = binary(*b, op, left, right);
         }
         return left;
-    }
-
-    int negation(int operand) {
-        Node n;
-        n.op = Op::Not;
-        n.type = ValueType::Boolean;
-        return add(n, {operand});
     }
 
     // in      -> subject 'in' '(' expr { ',' expr } ')'

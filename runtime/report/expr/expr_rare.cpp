@@ -1,6 +1,7 @@
 // in, like, between and the statistical aggregates; see expr_rare.h.
 #include "runtime/report/expr/expr_rare.h"
 
+#include "runtime/report/expr/expr_functions.h"
 #include "runtime/report/expr/expr_match.h"
 
 #include <algorithm>
@@ -9,11 +10,6 @@
 namespace rt::expr {
 
 namespace {
-
-Value number(double v) {
-    if (!std::isfinite(v)) return {};
-    return Value(v);
-}
 
 class Rare {
 public:
@@ -70,7 +66,7 @@ private:
         const Value &total = hit->second;
         Value x = kid(n, 0, row);
         if (!x.isNumber() || !total.isNumber() || total.number() == 0) return {};
-        return number(x.number() / total.number());
+        return finiteNumber(x.number() / total.number());
     }
 
     Value summary(const Node &n, long first, long last) {
@@ -88,13 +84,13 @@ private:
         double sum = 0;
         for (double x : xs) sum += x;
         switch (n.agg) {
-        case Agg::Percent: return number(sum); // the total each row's share is taken of
+        case Agg::Percent: return finiteNumber(sum); // the total each row's share is taken of
         case Agg::Median:
         case Agg::Mode: {
             if (count == 0) return {};
             std::sort(xs.begin(), xs.end());
             if (n.agg == Agg::Median)
-                return number(count % 2 ? xs[count / 2] : (xs[count / 2 - 1] + xs[count / 2]) / 2);
+                return finiteNumber(count % 2 ? xs[count / 2] : (xs[count / 2 - 1] + xs[count / 2]) / 2);
             // The value that occurs most often; of several, the smallest.
             double best = xs[0];
             size_t bestRun = 0;
@@ -113,7 +109,7 @@ private:
             double mean = sum / static_cast<double>(count), squares = 0;
             for (double x : xs) squares += (x - mean) * (x - mean);
             double variance = squares / static_cast<double>(sample ? count - 1 : count);
-            return number(n.agg == Agg::StDev || n.agg == Agg::StDevP ? std::sqrt(variance) : variance);
+            return finiteNumber(n.agg == Agg::StDev || n.agg == Agg::StDevP ? std::sqrt(variance) : variance);
         }
         }
     }

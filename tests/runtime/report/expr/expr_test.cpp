@@ -780,6 +780,9 @@ TEST(ExprCodePage, DoubleByteTextStaysWhole) {
     EXPECT_EQ(vxtest::eval(ctx, "char(214)", 1), Value()) << "a lead byte alone";
     EXPECT_EQ(vxtest::eval(ctx, "'\xD6\xD0\xCE\xC4' like '_\xCE\xC4' and '\xD6\xD0' not like '__'", 1),
               Value::boolean(true));
+    // A trail byte 0x5F is no _, and % gives back whole characters: "\xD6\x41" holds no "A".
+    EXPECT_EQ(vxtest::eval(ctx, "'\x81\x41' not like '\x81_' and '\x81\x5F' like '_'", 1), Value::boolean(true));
+    EXPECT_EQ(vxtest::eval(ctx, "'\xD6\x41x' not like '%Ax' and '\xD6\x41x' like '%x'", 1), Value::boolean(true));
     EXPECT_EQ(vxtest::eval(ctx, "wordcap('\x81\x61" "bC d')", 1), Value("\x81\x61" "bc D"));
     rt::setCodePage("windows-1252");
     EXPECT_EQ(vxtest::eval(ctx, "match('\xD6\xD0\xCE\xC4', '^..$')", 1), Value::boolean(false));
