@@ -65,20 +65,18 @@ std::vector<KeptEvent> g_kept;
 
 long PowerObject::PostEvent(std::string_view event, EventArgs args) {
     if (!hasEvent(event)) return -1;
-    std::string name(event);
-    Post(event, [this, name, args] { return TriggerEvent(name, args); });
+    Post(event, [this, name = std::string(event), args = std::move(args)] { return TriggerEvent(name, args); });
     return 1;
 }
 
 void PowerObject::Post(std::string_view event, std::function<long()> script) {
     QPointer<PowerObject> self(this);
-    std::string name(event);
     QMetaObject::invokeMethod(
         this,
-        [self, name, script = std::move(script)]() {
+        [self, name = std::string(event), script = std::move(script)]() mutable {
             if (!self) return;
             if (ScriptsHeld()) {
-                g_kept.push_back({self, name, script});
+                g_kept.push_back({self, std::move(name), std::move(script)});
                 return;
             }
             runGuarded(self, name, script);
