@@ -107,18 +107,6 @@ ProfileLockWaiter &lockWaiter() {
     return waiter;
 }
 
-// Tries `attempt` until it succeeds or `deadline` passes, sleeping between.
-bool waitHere(const std::function<bool()> &attempt, std::chrono::steady_clock::time_point deadline) {
-    using namespace std::chrono_literals;
-    auto pause = 1ms;
-    while (!attempt()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
 std::filesystem::path lockName(const std::filesystem::path &file) {
     std::filesystem::path name = file;
     name += ".lock";
@@ -147,7 +135,7 @@ public:
         if (!got && !broken && wait > std::chrono::steady_clock::duration::zero()) {
             auto start = std::chrono::steady_clock::now();
             auto deadline = start + wait;
-            got = lockWaiter() ? lockWaiter()(attempt, deadline) : waitHere(attempt, deadline);
+            got = lockWaiter() ? lockWaiter()(attempt, deadline) : waitForProfileLockHere(attempt, deadline);
             wait = std::max(wait - (std::chrono::steady_clock::now() - start), std::chrono::steady_clock::duration::zero());
         }
         if (!got || broken) {
@@ -330,6 +318,18 @@ int RemoveUnfinishedProfileWrites(std::string_view file) {
     int removed = 0;
     for (const auto &leftover : unfinished) removed += std::filesystem::remove(leftover, ec) ? 1 : 0;
     return removed;
+}
+
+// Tries `attempt` until it succeeds or `deadline` passes, sleeping between.
+bool waitForProfileLockHere(const std::function<bool()> &attempt, std::chrono::steady_clock::time_point deadline) {
+    using namespace std::chrono_literals;
+    auto pause = 1ms;
+    while (!attempt()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(20));
+    }
+    return true;
 }
 
 ProfileLockWaiter setProfileLockWaiter(ProfileLockWaiter waiter) {

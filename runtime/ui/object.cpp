@@ -3,8 +3,11 @@
 #include "runtime/text/strings.h"
 #include "runtime/ui/application.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QEventLoop>
 #include <QPointer>
+#include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -95,6 +98,23 @@ ScriptHold::~ScriptHold() {
 }
 
 bool ScriptsHeld() { return g_holds > 0; }
+
+bool OnWindowThread() {
+    auto *qapp = qobject_cast<QApplication *>(QCoreApplication::instance());
+    return qapp && QThread::currentThread() == qapp->thread();
+}
+
+void pumpUntil(const std::function<bool()> &done, std::chrono::milliseconds poll) {
+    ScriptHold hold;
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    // The timer wakes the loop to ask again.
+    QTimer timer;
+    timer.start(poll);
+    QEventLoop loop;
+    while (!done() && !HaltRequested()) loop.processEvents(QEventLoop::WaitForMoreEvents);
+    timer.stop();
+    QApplication::restoreOverrideCursor();
+}
 
 RuntimeError::RuntimeError(int number, const std::string &text, int line)
     : std::runtime_error(text), number_(number), line_(line) {}
