@@ -306,14 +306,17 @@ QString typeExtension(const std::vector<FileType> &types, int type, int first, s
 }
 
 // The type a chosen file is saved as: the type chosen; while the type is
-// left as offered, a name that ends in another type's fixed extension
-// ("list.csv") names that type.
+// left as offered, a name that ends in a fixed extension of another type,
+// any of its patterns ("list.csv"; "list.html" under "*.HTM;*.HTML"), names
+// that type.
 int typeOfName(const std::vector<FileType> &types, int picked, int first, const QString &name) {
     if (picked != first) return picked;
     for (int t = 1; t <= static_cast<int>(types.size()); ++t) {
-        const QStringList &patterns = types[static_cast<size_t>(t - 1)].patterns;
-        const QString ext = patterns.isEmpty() ? QString() : patternExtension(patterns.front());
-        if (t != first && !ext.isEmpty() && name.endsWith("." + ext, Qt::CaseInsensitive)) return t;
+        if (t == first) continue;
+        for (const QString &pattern : types[static_cast<size_t>(t - 1)].patterns) {
+            const QString ext = patternExtension(pattern);
+            if (!ext.isEmpty() && name.endsWith("." + ext, Qt::CaseInsensitive)) return t;
+        }
     }
     return picked;
 }
