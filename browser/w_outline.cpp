@@ -44,19 +44,14 @@ void status(std::string_view text) {
 
 // Reports run one at a time: the outline engine yields to the message loop,
 // and a second run started from there would share the first one's engine,
-// print target and cancel flag.
-int g_running = 0;
+// print target and cancel flag. The sheet whose report runs, or null.
+const w_outline *g_runner = nullptr;
 
 struct RunGuard {
-    explicit RunGuard(bool &sheetRuns) : sheetRuns_(sheetRuns) {
-        ++g_running;
-        sheetRuns_ = true;
-    }
-    ~RunGuard() {
-        sheetRuns_ = false;
-        --g_running;
-    }
-    bool &sheetRuns_;
+    explicit RunGuard(const w_outline *sheet) { g_runner = sheet; }
+    ~RunGuard() { g_runner = nullptr; }
+    RunGuard(const RunGuard &) = delete;
+    RunGuard &operator=(const RunGuard &) = delete;
 };
 
 [[noreturn]] void nullObject() { throw rt::RuntimeError(rt::kNullObjectReference, "Null object reference"); }
@@ -138,7 +133,7 @@ w_outline::w_outline(std::string className) : w_sheet(std::move(className)) {
     // Closing the sheet while its report runs cancels the run, as the
     // cancel window's Yes does; the run then ends at its next look.
     on("close", [this] {
-        if (running_ && app) app->ib_cancel = true;
+        if (g_runner == this && app) app->ib_cancel = true;
     });
     on("resize", [this] { resizeControls(); });
 
@@ -274,11 +269,11 @@ void w_outline::postReport(const char *event, std::string as_opt) {
 int w_outline::wf_printreport(std::string_view as_opt) {
     rt::DataWindow &dw = *dw_list;
     if (dw.RowCount() == 0) return -1;
-    if (g_running > 0) {
+    if (g_runner) {
         rt::Beep(1);
         return -1;
     }
-    RunGuard guard(running_);
+    RunGuard guard(this);
     // Whatever the run uses stays alive until it ends: this sheet with its
     // engine, list and print target, the preview, the cancel window, the
     // frame, whichever of them the user closes meanwhile.

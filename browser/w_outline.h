@@ -93,8 +93,6 @@ private:
     // Libraries of the retrieval under way that could not be read, with
     // the reason, in the order met.
     std::vector<std::pair<std::string, std::string>> unreadable_;
-    // A report of this sheet's is running.
-    bool running_ = false;
 };
 
 template <typename Body>

@@ -127,10 +127,11 @@ bool holdsLines(std::string_view text, std::string_view lines) {
     return all;
 }
 
-// The settings text with the default report definitions of "default.txt"
-// (`defaults`, as line-mode reads give them) added, while the first report
-// has no title. Only what the file does not hold already is added, so that
-// a file whose first report has no title does not grow at every start:
+// The settings text (`file`) with the default report definitions of
+// "default.txt" (`shipped`, as line-mode reads give it) added, while the
+// first report has no title. Only what the file does not hold already is
+// added, so that a file whose first report has no title does not grow at
+// every start:
 // - a file that holds none of the sections of default.txt gets all of it
 //   appended as it stands (lines outside any section only when it does not
 //   hold them yet);
@@ -139,12 +140,13 @@ bool holdsLines(std::string_view text, std::string_view lines) {
 //   list of reports ends there) takes every key of the shipped report; a
 //   report section with a title is the user's and stays as it is; any other
 //   section gets the keys it lacks.
-std::string withDefaultReports(const std::string &text, const std::string &defaults) {
+std::string withDefaultReports(const rt::IniFile &file, const rt::IniFile &shipped) {
     auto appendLines = [](std::string &to, std::string_view lines) {
         if (!to.empty() && to.back() != '\n') to.append("\r\n");
         to.append(lines);
     };
-    const rt::IniFile file(text), shipped(defaults);
+    const std::string &text = file.text();
+    const std::string &defaults = shipped.text();
     const auto sections = shipped.sections();
     bool holdsAny = false;
     for (const auto &section : sections) holdsAny = holdsAny || file.hasSection(section.name);
@@ -189,9 +191,11 @@ void u_application::app_open(std::string_view) {
     //    first has no title. The new text is made in memory and written in
     //    one step, so that a kill or a full disk leaves the file whole or as
     //    it was; the bytes are those of line-mode writes, each line ended by
-    //    CR LF.
-    rt::RewriteProfile(sys_ini, [](const std::string *text) -> std::optional<std::string> {
-        auto line = [](std::string &to, std::string_view s) { to.append(s).append("\r\n"); };
+    //    CR LF. The change runs again under the lock when it changes the
+    //    file; default.txt is read the first time it is needed.
+    auto line = [](std::string &to, std::string_view s) { to.append(s).append("\r\n"); };
+    std::optional<rt::IniFile> shipped;
+    rt::RewriteProfile(sys_ini, [&](const std::string *text) -> std::optional<std::string> {
         std::string next;
         if (text) {
             next = *text;
@@ -200,17 +204,17 @@ void u_application::app_open(std::string_view) {
             line(next, "Create Date=" + rt::String(rt::Today(), "yyyy-mm-dd"));
             line(next, "\r\n[Toolbar]\r\n\r\n");
         }
-        const rt::IniFile settings(next); // holds what find() answers
+        const rt::IniFile settings(std::move(next)); // holds what find() answers
         const std::string *title = settings.find("userreport1", "title");
-        if (!title || title->empty()) {
+        if (title && !title->empty()) return settings.text();
+        if (!shipped) {
             int source = rt::FileOpen("default.txt", rt::FileMode::Read);
             std::string defaults, read;
             while (source > 0 && rt::FileRead(source, read) >= 0) line(defaults, read);
             rt::FileClose(source);
-            next = withDefaultReports(next, defaults);
+            shipped.emplace(std::move(defaults));
         }
-        if (text && next == *text) return std::nullopt;
-        return next;
+        return withDefaultReports(settings, *shipped);
     });
 
     // 3. The system directory, when the environment can be asked.

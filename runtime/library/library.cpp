@@ -65,12 +65,16 @@ Stamp stampOf(const struct stat &st) {
 // A file system keeps a file's time in steps of its clock's tick, so a file
 // written again within the tick in which it was read, at the same size,
 // keeps its stamp. A stamp that young proves nothing: the file is read again
-// the next time it is asked for.
+// the next time it is asked for. A time well ahead of the clock (a clock
+// that was wrong, an archive from another machine) is no recent write, as a
+// write would set the time to the clock's, changing the stamp; a time a
+// little ahead may be a file server's whose clock runs a little fast.
 bool youngStamp(const Stamp &stamp) {
     constexpr std::int64_t kSettledAfterSeconds = 2;
     struct timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    return stamp.seconds >= static_cast<std::int64_t>(now.tv_sec) - kSettledAfterSeconds;
+    const auto seconds = static_cast<std::int64_t>(now.tv_sec);
+    return stamp.seconds >= seconds - kSettledAfterSeconds && stamp.seconds <= seconds + kSettledAfterSeconds;
 }
 
 // A mapped file that is cut short raises SIGBUS when a page past its new end

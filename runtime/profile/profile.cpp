@@ -107,18 +107,6 @@ ProfileLockWaiter &lockWaiter() {
     return waiter;
 }
 
-// Tries `attempt` until it succeeds or `deadline` passes, sleeping between.
-bool waitHere(const std::function<bool()> &attempt, std::chrono::steady_clock::time_point deadline) {
-    using namespace std::chrono_literals;
-    auto pause = 1ms;
-    while (!attempt()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
 std::filesystem::path lockName(const std::filesystem::path &file) {
     std::filesystem::path name = file;
     name += ".lock";
@@ -147,7 +135,7 @@ public:
         if (!got && !broken && wait > std::chrono::steady_clock::duration::zero()) {
             auto start = std::chrono::steady_clock::now();
             auto deadline = start + wait;
-            got = lockWaiter() ? lockWaiter()(attempt, deadline) : waitHere(attempt, deadline);
+            got = lockWaiter() ? lockWaiter()(attempt, deadline) : waitForProfileLockHere(attempt, deadline);
             wait = std::max(wait - (std::chrono::steady_clock::now() - start), std::chrono::steady_clock::duration::zero());
         }
         if (!got || broken) {
@@ -165,6 +153,28 @@ public:
 private:
     int fd_ = -1;
 };
+
+// A write's new file is named after the file it replaces:
+// "<name>.<pid>-<n>.new", <n> counting the writes of the program.
+constexpr std::string_view kNewFileEnd = ".new";
+
+std::string newFileSuffix(pid_t pid, unsigned n) {
+    return "." + std::to_string(pid) + "-" + std::to_string(n) + std::string(kNewFileEnd);
+}
+
+// Whether `candidate` is the name of a new file of a write of `name`.
+bool isNewFileOf(std::string_view candidate, std::string_view name) {
+    if (!candidate.starts_with(name) || candidate.size() <= name.size() + 1 || candidate[name.size()] != '.')
+        return false;
+    candidate.remove_prefix(name.size() + 1);
+    if (!candidate.ends_with(kNewFileEnd)) return false;
+    candidate.remove_suffix(kNewFileEnd.size());
+    size_t dash = candidate.find('-');
+    auto digits = [](std::string_view d) {
+        return !d.empty() && d.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return dash != std::string_view::npos && digits(candidate.substr(0, dash)) && digits(candidate.substr(dash + 1));
+}
 
 bool writeAll(int fd, std::string_view text) {
     while (!text.empty()) {
@@ -185,7 +195,7 @@ bool replaceFile(const std::filesystem::path &file, std::string_view text, const
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
         temp = file;
-        temp += "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".new";
+        temp += newFileSuffix(::getpid(), counter++);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return false;
     }
@@ -245,20 +255,6 @@ int rewrite(std::string_view file, const ProfileChange &change, std::chrono::ste
     return 1;
 }
 
-// "<name>.<digits>-<digits>.new": the new file of a write of <name>.
-bool isNewFileOf(std::string_view candidate, std::string_view name) {
-    if (!candidate.starts_with(name) || candidate.size() <= name.size() + 1 || candidate[name.size()] != '.')
-        return false;
-    candidate.remove_prefix(name.size() + 1);
-    if (!candidate.ends_with(".new")) return false;
-    candidate.remove_suffix(4);
-    size_t dash = candidate.find('-');
-    auto digits = [](std::string_view d) {
-        return !d.empty() && d.find_first_not_of("0123456789") == std::string_view::npos;
-    };
-    return dash != std::string_view::npos && digits(candidate.substr(0, dash)) && digits(candidate.substr(dash + 1));
-}
-
 } // namespace
 
 std::string ProfileString(std::string_view file, std::string_view section, std::string_view key,
@@ -314,12 +310,26 @@ int RemoveUnfinishedProfileWrites(std::string_view file) {
     const std::string name = target.filename().string();
     std::error_code ec;
     std::vector<std::filesystem::path> unfinished;
-    for (std::filesystem::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec))
-        if (isNewFileOf(it->path().filename().string(), name) && it->is_regular_file(ec))
+    for (std::filesystem::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code entry; // an entry that cannot be looked at is no new file
+        if (isNewFileOf(it->path().filename().string(), name) && it->is_regular_file(entry))
             unfinished.push_back(it->path());
+    }
     int removed = 0;
-    for (const auto &path : unfinished) removed += std::filesystem::remove(path, ec) ? 1 : 0;
+    for (const auto &leftover : unfinished) removed += std::filesystem::remove(leftover, ec) ? 1 : 0;
     return removed;
+}
+
+// Tries `attempt` until it succeeds or `deadline` passes, sleeping between.
+bool waitForProfileLockHere(const std::function<bool()> &attempt, std::chrono::steady_clock::time_point deadline) {
+    using namespace std::chrono_literals;
+    auto pause = 1ms;
+    while (!attempt()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(20));
+    }
+    return true;
 }
 
 ProfileLockWaiter setProfileLockWaiter(ProfileLockWaiter waiter) {

@@ -85,6 +85,9 @@ private:
 using ProfileLockWaiter =
     std::function<bool(const std::function<bool()> &attempt, std::chrono::steady_clock::time_point deadline)>;
 ProfileLockWaiter setProfileLockWaiter(ProfileLockWaiter waiter);
+// The settings layer's own wait, on the calling thread: sleeps between the
+// attempts.
+bool waitForProfileLockHere(const std::function<bool()> &attempt, std::chrono::steady_clock::time_point deadline);
 
 // Removes the new files that writes of `file` left beside it when their
 // program died before renaming them ("vx.ini.<pid>-<n>.new"). A writer makes

@@ -248,7 +248,7 @@ ShownItem fitItemText(const QString &text, const QFontMetrics &fm, int width) {
     const qsizetype tab = text.indexOf('\t');
     if (tab < 0) {
         out.whole = text;
-        out.text = fm.horizontalAdvance(text) <= width ? text : fm.elidedText(text, Qt::ElideMiddle, width);
+        out.text = fm.elidedText(text, Qt::ElideMiddle, width);
         out.cut = out.text != text;
         return out;
     }
@@ -283,14 +283,7 @@ public:
     ShownItem shown(const QStyleOptionViewItem &option, const QModelIndex &index) const {
         QStyleOptionViewItem o(option);
         initStyleOption(&o, index);
-        // An item is as wide as its text; what shows of it ends with the list.
-        if (auto *view = qobject_cast<const QAbstractItemView *>(o.widget))
-            o.rect.setRight(std::min(o.rect.right(), view->viewport()->width() - 1));
-        const QWidget *w = o.widget;
-        QStyle *style = w ? w->style() : QApplication::style();
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
-        const int width = style->subElementRect(QStyle::SE_ItemViewItemText, &o, w).width() - 2 * margin;
-        return fitItemText(o.text, o.fontMetrics, width);
+        return fitted(o);
     }
 
     void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
@@ -301,9 +294,22 @@ public:
         }
         QStyleOptionViewItem o(option);
         initStyleOption(&o, index);
-        o.text = shown(option, index).text;
+        o.text = fitted(o).text;
         o.textElideMode = Qt::ElideNone;
         view->style()->drawControl(QStyle::CE_ItemViewItem, &o, p, view);
+    }
+
+private:
+    // What an item shows, from its option as initStyleOption leaves it.
+    static ShownItem fitted(QStyleOptionViewItem o) {
+        // An item is as wide as its text; what shows of it ends with the list.
+        if (auto *view = qobject_cast<const QAbstractItemView *>(o.widget))
+            o.rect.setRight(std::min(o.rect.right(), view->viewport()->width() - 1));
+        const QWidget *w = o.widget;
+        QStyle *style = w ? w->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+        const int width = style->subElementRect(QStyle::SE_ItemViewItemText, &o, w).width() - 2 * margin;
+        return fitItemText(o.text, o.fontMetrics, width);
     }
 };
 

@@ -247,16 +247,33 @@ int MessageBox(std::string_view title, std::string_view text, Icon icon, Buttons
 
 namespace {
 
-// "PBL Files (*.PBL),*.PBL" -> "PBL Files (*.PBL) (*.[pP][bB][lL])": patterns
-// that match without regard to case; the shown label stays as given.
-QStringList qtFilters(std::string_view filter) {
-    QStringList parts = toQString(filter).split(',');
-    QStringList out;
+// The file types of a filter ("Text (*.TXT),*.TXT,CSV (*.CSV),*.CSV"): the
+// label each shows, as given, and its patterns ("*.HTM;*.HTML" names two).
+struct FileType {
+    QString label;
+    QStringList patterns;
+};
+
+std::vector<FileType> fileTypes(std::string_view filter) {
+    const QStringList parts = toQString(filter).split(',');
+    std::vector<FileType> out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
+        FileType type{parts[i].trimmed(), {}};
+        for (const QString &p : parts[i + 1].split(';', Qt::SkipEmptyParts)) type.patterns << p.trimmed();
+        out.push_back(std::move(type));
+    }
+    return out;
+}
+
+// "PBL Files (*.PBL)" with "*.PBL" -> "PBL Files (*.PBL) (*.[pP][bB][lL])":
+// patterns that match without regard to case; the shown label stays as given.
+QStringList qtFilters(const std::vector<FileType> &types) {
+    QStringList out;
+    for (const FileType &type : types) {
         QStringList patterns;
-        for (const QString &p : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
+        for (const QString &p : type.patterns) {
             QString any;
-            for (QChar c : p.trimmed()) {
+            for (QChar c : p) {
                 if (c.isLetter() && c.toLower() != c.toUpper())
                     any += QString("[%1%2]").arg(c.toLower()).arg(c.toUpper());
                 else
@@ -264,48 +281,51 @@ QStringList qtFilters(std::string_view filter) {
             }
             patterns << any;
         }
-        out << parts[i].trimmed() + " (" + patterns.join(' ') + ")";
+        out << type.label + " (" + patterns.join(' ') + ")";
     }
     return out;
+}
+
+// The fixed extension a pattern names ("*.CSV" gives "CSV"); empty for one
+// that names none ("*.*", "data*").
+QString patternExtension(const QString &pattern) {
+    const QString ext = pattern.startsWith("*.") ? pattern.mid(2) : QString();
+    return ext.contains('*') || ext.contains('?') ? QString() : ext;
 }
 
 // The extension a name typed without one gets under file type `type` (from
 // 1): the first type's is `extension`; another type's comes from its first
 // pattern ("*.CSV"), in lower case when `extension` is.
-QString typeExtension(const QStringList &types, int type, int first, std::string_view extension) {
-    if (type == first || type < 1 || type > types.size()) return toQString(extension);
-    QString pattern = types[type - 1].section(';', 0, 0).trimmed();
-    QString ext = pattern.startsWith("*.") ? pattern.mid(2) : QString();
-    if (ext.isEmpty() || ext.contains('*') || ext.contains('?')) return toQString(extension);
+QString typeExtension(const std::vector<FileType> &types, int type, int first, std::string_view extension) {
     const QString given = toQString(extension);
+    if (type == first || type < 1 || type > static_cast<int>(types.size())) return given;
+    const QStringList &patterns = types[static_cast<size_t>(type - 1)].patterns;
+    const QString ext = patterns.isEmpty() ? QString() : patternExtension(patterns.front());
+    if (ext.isEmpty()) return given;
     return !given.isEmpty() && given == given.toLower() ? ext.toLower() : ext;
 }
 
 // The type a chosen file is saved as: the type chosen; while the type is
-// left as offered, a name that ends in another type's fixed extension
-// ("list.csv") names that type.
-int typeOfName(const QStringList &types, int picked, int first, const QString &name) {
+// left as offered, a name that ends in a fixed extension of another type,
+// any of its patterns ("list.csv"; "list.html" under "*.HTM;*.HTML"), names
+// that type.
+int typeOfName(const std::vector<FileType> &types, int picked, int first, const QString &name) {
     if (picked != first) return picked;
-    for (int t = 1; t <= types.size(); ++t) {
-        const QString ext = typeExtension(types, t, 0, {});
-        if (t != first && !ext.isEmpty() && name.endsWith("." + ext, Qt::CaseInsensitive)) return t;
+    for (int t = 1; t <= static_cast<int>(types.size()); ++t) {
+        if (t == first) continue;
+        for (const QString &pattern : types[static_cast<size_t>(t - 1)].patterns) {
+            const QString ext = patternExtension(pattern);
+            if (!ext.isEmpty() && name.endsWith("." + ext, Qt::CaseInsensitive)) return t;
+        }
     }
     return picked;
-}
-
-// The patterns of each type of a filter: "Text (*.TXT),*.TXT,CSV (*.CSV),*.CSV" gives "*.TXT", "*.CSV".
-QStringList typePatterns(std::string_view filter) {
-    QStringList parts = toQString(filter).split(',');
-    QStringList out;
-    for (int i = 0; i + 1 < parts.size(); i += 2) out << parts[i + 1].trimmed();
-    return out;
 }
 
 int fileDialog(bool save, std::string_view title, std::string &path, std::string &file, std::string_view extension,
                std::string_view filter, OverwritePrompt prompt, int *type) {
     std::optional<std::string> chosen;
     const bool asksOverwrite = save && prompt == OverwritePrompt::Ask;
-    const QStringList types = typePatterns(filter);
+    const std::vector<FileType> types = fileTypes(filter);
     const int first = type ? *type : 1;
     int picked = first;
     if (UiScript::fileAnswer(save ? "filesave" : "fileopen", title, filter, asksOverwrite, chosen, picked)) {
@@ -330,7 +350,7 @@ int fileDialog(bool save, std::string_view title, std::string &path, std::string
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!extension.empty()) dialog.setDefaultSuffix(toQString(extension));
-    QStringList filters = qtFilters(filter);
+    const QStringList filters = qtFilters(types);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     if (first >= 1 && first <= filters.size()) dialog.selectNameFilter(filters[first - 1]);
     // The number of a type as the dialog names it: the whole filter, or the
@@ -351,9 +371,10 @@ int fileDialog(bool save, std::string_view title, std::string &path, std::string
     QString chosenPath = dialog.selectedFiles().front();
     path = fromUtf8(chosenPath.toStdString());
     file = fromUtf8(QFileInfo(chosenPath).fileName().toStdString());
-    if (type)
-        *type = typeOfName(types, std::max(1, typeNumber(dialog.selectedNameFilter())), first,
-                           QFileInfo(chosenPath).fileName());
+    if (type) {
+        const int chosenType = typeNumber(dialog.selectedNameFilter());
+        *type = typeOfName(types, chosenType ? chosenType : first, first, QFileInfo(chosenPath).fileName());
+    }
     return 1;
 }
 

@@ -87,7 +87,6 @@ private:
     QMetaObject::Connection windowListHook_;
     std::vector<QAction *> windowListActions_;
     bool placing_ = false;
-    bool refreshQueued_ = false;
     // A floating bar waits for the frame to be shown.
     bool floatPending_ = false;
 };

@@ -44,9 +44,10 @@ QString fittedLabel(const QString &text, QString &tip) {
     int most = 480;
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         most = std::max(320, screen->availableGeometry().width() / 3);
-    if (fm.horizontalAdvance(withoutMnemonics(label)) <= most) return text;
+    const QString elided = fm.elidedText(label, Qt::ElideMiddle, most, Qt::TextShowMnemonic);
+    if (elided == label) return text;
     tip = withoutMnemonics(label);
-    return fm.elidedText(label, Qt::ElideMiddle, most, Qt::TextShowMnemonic) + (tab < 0 ? QString() : text.mid(tab));
+    return elided + (tab < 0 ? QString() : text.mid(tab));
 }
 
 } // namespace
@@ -54,6 +55,7 @@ QString fittedLabel(const QString &text, QString &tip) {
 MenuItem::MenuItem(std::string name, std::string text) : PowerObject(std::move(name)), text_(std::move(text)) {
     leaf_ = new QAction(this);
     connect(leaf_, &QAction::triggered, this, [this] { click(); });
+    fitText();
     applyState();
 }
 
@@ -114,16 +116,19 @@ Menu *MenuItem::menu() {
 
 QAction *MenuItem::qtAction() { return qmenu_ ? qmenu_->menuAction() : leaf_; }
 
+void MenuItem::fitText() {
+    label_ = isSeparator() ? QString() : toQString(text_);
+    fitted_ = fittedLabel(label_, tip_);
+}
+
 void MenuItem::applyState() {
     QAction *a = qtAction();
-    QString text = isSeparator() ? QString() : toQString(text_);
     if (qmenu_) {
-        a->setText(text);
-        qmenu_->setTitle(text);
+        a->setText(label_);
+        qmenu_->setTitle(label_);
     } else {
-        QString tip;
-        a->setText(fittedLabel(text, tip));
-        a->setToolTip(tip);
+        a->setText(fitted_);
+        a->setToolTip(tip_);
     }
     a->setSeparator(isSeparator());
     a->setVisible(visible_);
@@ -151,6 +156,7 @@ void MenuItem::applyToolbar() {
 
 void MenuItem::setText(std::string text) {
     text_ = std::move(text);
+    fitText();
     applyState();
 }
 

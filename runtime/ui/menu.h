@@ -6,6 +6,7 @@
 #include "runtime/ui/object.h"
 
 #include <QPointer>
+#include <QString>
 
 #include <memory>
 #include <string>
@@ -108,6 +109,7 @@ signals:
 
 private:
     void rebuildQtMenu();
+    void fitText();
     void applyState();
     void applyToolbar();
     void emitLayoutChanged();
@@ -115,6 +117,13 @@ private:
     MenuItem *parent_ = nullptr;
     std::vector<std::unique_ptr<MenuItem>> items_;
     std::string text_;
+    // The text as the item shows it, made when the text changes: whole in
+    // the title of a menu of its own (`label_`), fitted to the screen in an
+    // item that runs a command (`fitted_`), with the whole label as its tip
+    // when that is cut (`tip_`, empty otherwise).
+    QString label_;
+    QString fitted_;
+    QString tip_;
     std::string microHelp_;
     std::string shortcut_;
     std::string tbPicture_;

@@ -3,8 +3,11 @@
 #include "runtime/text/strings.h"
 #include "runtime/ui/application.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QEventLoop>
 #include <QPointer>
+#include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -65,20 +68,18 @@ std::vector<KeptEvent> g_kept;
 
 long PowerObject::PostEvent(std::string_view event, EventArgs args) {
     if (!hasEvent(event)) return -1;
-    std::string name(event);
-    Post(event, [this, name, args] { return TriggerEvent(name, args); });
+    Post(event, [this, name = std::string(event), args = std::move(args)] { return TriggerEvent(name, args); });
     return 1;
 }
 
 void PowerObject::Post(std::string_view event, std::function<long()> script) {
     QPointer<PowerObject> self(this);
-    std::string name(event);
     QMetaObject::invokeMethod(
         this,
-        [self, name, script = std::move(script)]() {
+        [self, name = std::string(event), script = std::move(script)]() mutable {
             if (!self) return;
             if (ScriptsHeld()) {
-                g_kept.push_back({self, name, script});
+                g_kept.push_back({self, std::move(name), std::move(script)});
                 return;
             }
             runGuarded(self, name, script);
@@ -97,6 +98,23 @@ ScriptHold::~ScriptHold() {
 }
 
 bool ScriptsHeld() { return g_holds > 0; }
+
+bool OnWindowThread() {
+    auto *qapp = qobject_cast<QApplication *>(QCoreApplication::instance());
+    return qapp && QThread::currentThread() == qapp->thread();
+}
+
+void pumpUntil(const std::function<bool()> &done, std::chrono::milliseconds poll) {
+    ScriptHold hold;
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    // The timer wakes the loop to ask again.
+    QTimer timer;
+    timer.start(poll);
+    QEventLoop loop;
+    while (!done() && !HaltRequested()) loop.processEvents(QEventLoop::WaitForMoreEvents);
+    timer.stop();
+    QApplication::restoreOverrideCursor();
+}
 
 RuntimeError::RuntimeError(int number, const std::string &text, int line)
     : std::runtime_error(text), number_(number), line_(line) {}

@@ -6,6 +6,7 @@
 // event instead of unwinding through Qt.
 #include <QObject>
 
+#include <chrono>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -119,12 +120,14 @@ inline constexpr int kNullObjectReference = 2;
 // script's result, or -1 when it was abandoned or held (see ScriptHold).
 long runGuarded(const PowerObject *object, std::string_view event, const std::function<long()> &script);
 
-// While the program waits for the database (runtime/ui/sqlwait.h), the event
-// loop runs only to repaint and to take the wait window's Cancel, as the
-// script that started the statement has not ended. Meanwhile a posted event
-// is kept, and posted again in order once the outermost hold has ended;
-// every other script entered from the event loop (a click, a menu command,
-// a close request), "resize" apart, is refused.
+// While a script waits for something that ends elsewhere (the database,
+// runtime/ui/sqlwait.h; a settings file that another program keeps locked,
+// runtime/ui/settingswait.h), the event loop runs only to repaint and to
+// take what the wait itself offers (the wait window's Cancel), as the script
+// has not ended. Meanwhile a posted event is kept, and posted again in order
+// once the outermost hold has ended; every other script entered from the
+// event loop (a click, a menu command, a close request), "resize" apart, is
+// refused.
 class ScriptHold {
 public:
     ScriptHold();
@@ -133,5 +136,15 @@ public:
     ScriptHold &operator=(const ScriptHold &) = delete;
 };
 bool ScriptsHeld();
+
+// Whether the calling thread is the one that runs the windows.
+bool OnWindowThread();
+
+// Such a wait, on the windows' thread: runs the event loop, with every
+// script held and the pointer busy, until `done` answers true or the program
+// is halted. `done` is asked first, after each turn of the loop and at least
+// every `poll`. The loop is run by hand: a quit meant for the program's own
+// loops does not end it.
+void pumpUntil(const std::function<bool()> &done, std::chrono::milliseconds poll);
 
 } // namespace rt

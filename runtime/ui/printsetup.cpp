@@ -17,7 +17,6 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -33,8 +32,8 @@ const QPageSize::PageSizeId kCommonSizes[] = {QPageSize::A4,     QPageSize::Lett
 
 class PrinterSetupWindow : public Window {
 public:
-    explicit PrinterSetupWindow(std::vector<std::string> printers)
-        : Window("w_printsetup", WindowType::Response), printers_(std::move(printers)) {
+    explicit PrinterSetupWindow(const std::vector<std::string> &printers)
+        : Window("w_printsetup", WindowType::Response) {
         setTitle("Printer Setup");
         st_printer = new StaticText(this, "st_printer", "&Printer:");
         ddlb_printer = new DropDownListBox(this, "ddlb_printer");
@@ -73,12 +72,12 @@ public:
         ddlb_printer->combo()->setMinimumContentsLength(28);
 
         QPrinter &printer = systemPrinter();
-        for (const std::string &name : printers_) ddlb_printer->AddItem(name);
+        for (const std::string &name : printers) ddlb_printer->AddItem(name);
         const std::string current = fromQString(printer.printerName());
         const std::string fallback = fromQString(QPrinterInfo::defaultPrinterName());
-        auto at = std::find(printers_.begin(), printers_.end(), current);
-        if (at == printers_.end()) at = std::find(printers_.begin(), printers_.end(), fallback);
-        ddlb_printer->SelectItem(at == printers_.end() ? 1 : static_cast<int>(at - printers_.begin()) + 1);
+        auto at = std::find(printers.begin(), printers.end(), current);
+        if (at == printers.end()) at = std::find(printers.begin(), printers.end(), fallback);
+        ddlb_printer->SelectItem(at == printers.end() ? 1 : static_cast<int>(at - printers.begin()) + 1);
         const QPageLayout layout = printer.pageLayout();
         fillSizes(layout.pageSize().id());
         (layout.orientation() == QPageLayout::Landscape ? rb_landscape : rb_portrait)->setChecked(true);
@@ -145,7 +144,6 @@ private:
         printer.setPageOrientation(rb_landscape->Checked() ? QPageLayout::Landscape : QPageLayout::Portrait);
     }
 
-    std::vector<std::string> printers_;
     std::vector<QPageSize> sizes_;
     std::string chosen_;
     int answer_ = -1;
@@ -161,7 +159,7 @@ int PrintSetup() {
         MessageBox("Printer Setup", "No printer is installed.", Icon::Exclamation);
         return -1;
     }
-    auto *w = new PrinterSetupWindow(std::move(printers));
+    auto *w = new PrinterSetupWindow(printers);
     QPointer<PrinterSetupWindow> dialog(w);
     SetPointer(Pointer::Arrow);
     openWindow(w, WindowType::Response, nullptr, 0, 0);

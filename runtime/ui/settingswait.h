@@ -5,7 +5,8 @@
 //
 // The wait is bounded by the settings layer. Meanwhile the pointer is busy,
 // and the event loop keeps every window repainted while it holds every
-// script (ScriptHold), as the script that writes has not ended.
+// script (ScriptHold), as the script that writes has not ended. A write made
+// on another thread waits as the settings layer does on its own.
 #include <chrono>
 #include <functional>
 

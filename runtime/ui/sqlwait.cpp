@@ -1,17 +1,14 @@
 #include "runtime/ui/sqlwait.h"
 
 #include "runtime/sql/wait.h"
-#include "runtime/ui/application.h"
 #include "runtime/ui/object.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -88,27 +85,19 @@ QPointer<WaitWindow> g_window;
 } // namespace
 
 void waitForStatement(SqlRun &run) {
+    using namespace std::chrono_literals;
     if (run.waitFor(kSqlMoment)) return;
-    auto *qapp = qobject_cast<QApplication *>(QCoreApplication::instance());
-    if (!qapp || QThread::currentThread() != qapp->thread()) {
+    if (!OnWindowThread()) {
         run.wait();
         return;
     }
-    ScriptHold hold;
-    QApplication::setOverrideCursor(Qt::BusyCursor);
+    ScriptHold hold; // also while the window comes and goes
     QPointer<WaitWindow> window = new WaitWindow(QApplication::activeWindow(), run);
     g_window = window;
     window->show();
-    // The timer wakes the loop to look whether the call has ended. The loop
-    // is run by hand: a quit meant for the program's own loops must not end
-    // it, but a halt gives the call up.
-    QTimer poll;
-    poll.start(20);
-    QEventLoop loop;
-    while (!run.finished() && !run.abandoned() && !HaltRequested()) loop.processEvents(QEventLoop::WaitForMoreEvents);
-    poll.stop();
+    // A halt gives the call up.
+    pumpUntil([&] { return run.finished() || run.abandoned(); }, 20ms);
     delete window.data();
-    QApplication::restoreOverrideCursor();
     if (!run.finished()) run.abandon();
 }
 

@@ -257,6 +257,7 @@ TEST(EntryListSheet, SaveAsWritesTheChosenFileType) {
         {"rows.txt", 2, "rows.txt", "entries,updated,description,type,library,fullname"},
         {"list.csv", 0, "list.csv", "entries,updated,description,type,library,fullname"},
         {"list.htm", 0, "list.htm", "<table>"},
+        {"rows.html", 0, "rows.html", "<table>"},
         {"list", 3, "list.htm", "<table>"},
     };
     for (const Case &c : cases) {

@@ -129,7 +129,8 @@ std::optional<std::string> ask(const char *className, DataWindow &dw, std::strin
     return request.answer;
 }
 
-// The forms the save dialog offers, in the order of its file types.
+// The forms the save dialog offers, in the order of its file types. An
+// HTML table is written to .htm, or to .html when the name typed says so.
 constexpr SaveAsType kSaveAsTypes[] = {SaveAsType::Text, SaveAsType::CSV, SaveAsType::HTMLTable};
 
 std::optional<DataWindow::Dialogs::SaveAsChoice> askSaveAs(DataWindow &) {
@@ -137,7 +138,7 @@ std::optional<DataWindow::Dialogs::SaveAsChoice> askSaveAs(DataWindow &) {
     int type = 1;
     int rc = GetFileSaveName("Save Rows As", path, file, type, "txt",
                              "Text with Headers (*.TXT),*.TXT,CSV with Headers (*.CSV),*.CSV,"
-                             "HTML Table (*.HTM),*.HTM");
+                             "HTML Table (*.HTM),*.HTM;*.HTML");
     if (rc != 1) return std::nullopt;
     DataWindow::Dialogs::SaveAsChoice choice;
     choice.path = path;

@@ -314,6 +314,32 @@ TEST(Library, ReadAgainOnlyWhenChangedOnDisk) {
     EXPECT_EQ(rt::LibraryError(), "library not found");
 }
 
+// A library whose time lies ahead of the clock (a clock that was wrong, an
+// archive unpacked from another machine) was not just written: it is held
+// as one written long ago, and read again once its stamp changes.
+TEST(Library, ALibraryDatedAheadOfTheClockIsHeldAsItIs) {
+    vxtest::Scratch scratch;
+    rt::forgetLibraries();
+    const std::string pbl = scratch.file("ahead.pbl");
+    const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); };
+    const std::string when = localStamp(PblWriter::kDefaultTime);
+    PblWriter().addSource("w_a.srw", "forward\r\n", "before").write(pbl);
+    const auto ahead = std::filesystem::last_write_time(pbl) + std::chrono::hours(1);
+    std::filesystem::last_write_time(pbl, ahead);
+    ASSERT_EQ(rt::LibraryDirectory(pbl, 10), "w_a\t" + when + "\tbefore\t\n");
+
+    // Same size, same time: the held directory stands.
+    PblWriter().addSource("w_a.srw", "forward\r\n", "after!").write(pbl);
+    std::filesystem::last_write_time(pbl, ahead);
+    pause();
+    EXPECT_EQ(rt::LibraryDirectory(pbl, 10), "w_a\t" + when + "\tbefore\t\n");
+
+    // A later write gives it another time.
+    std::filesystem::last_write_time(pbl, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    pause();
+    EXPECT_EQ(rt::LibraryDirectory(pbl, 10), "w_a\t" + when + "\tafter!\t\n");
+}
+
 // Only a few libraries stay open for exports; one whose file was closed in
 // the meantime is opened again, and a change made meanwhile is seen, whether
 // written over the file or put in its place by a rename.

@@ -154,6 +154,34 @@ TEST(Dialogs, PrinterSetupSetsUpThePrinterAndPrintsNothing) {
     EXPECT_TRUE(script.recordsOf("window").empty());
 }
 
+// A type may name several extensions ("*.HTM;*.HTML"): a name typed with any
+// of them names that type, while a bare name gets the first.
+TEST(Dialogs, ANameTypedWithAnyOfATypesExtensionsNamesThatType) {
+    struct Case {
+        std::string typed;
+        int chosen; // 0: left as offered
+        int type;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"rows.html", 0, 2, "/tmp/x/rows.html"},
+        {"rows.HTM", 0, 2, "/tmp/x/rows.HTM"},
+        {"rows.Html", 1, 2, "/tmp/x/rows.Html"},
+        {"rows", 2, 2, "/tmp/x/rows.htm"},
+        {"rows.txt", 0, 1, "/tmp/x/rows.txt"},
+    };
+    for (const Case &c : cases) {
+        rt::UiScript script;
+        script.chooseFile("/tmp/x/" + c.typed, c.chosen);
+        std::string path, file;
+        int type = 1;
+        EXPECT_EQ(rt::GetFileSaveName("Save", path, file, type, "txt", "Text (*.TXT),*.TXT,HTML (*.HTM),*.HTM;*.HTML"),
+                  1);
+        EXPECT_EQ(type, c.type) << c.typed << " " << c.chosen;
+        EXPECT_EQ(path, c.path) << c.typed << " " << c.chosen;
+    }
+}
+
 TEST(Dialogs, TheDataSourceChoosersLabelsLeadToTheirFields) {
     Registered reg;
     rt::UiScript script;
