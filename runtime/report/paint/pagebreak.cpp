@@ -69,6 +69,7 @@ std::vector<Page> breakPages(const std::vector<Strip> &strips, double bodyHeight
                 if (cut < 0) {
                     if (content) {
                         newPage(i);
+                        if (s.resetPageCount) resetAt.back() = true;
                         continue;
                     }
                     cut = at + room;  // not one line fits a page: cut at its foot
