@@ -50,7 +50,7 @@ void ReportLayout::add(BandStrip strip, Strip breaks) {
 }
 
 void ReportLayout::addMeasured(BandStrip strip, Strip breaks, DataWindow &dw, const ReportStyle &style) {
-    BandPlacement at = placeBand(dw, style, *strip.band, strip.row, true);
+    BandPlacement at = placeBand(dw, style, *strip.band, valueRow(*strip.band, strip.row, {}, dw), true);
     strip.height = at.height;
     breaks.breakable = at.height > strip.band->height + 0.01;
     breaks.cuts = std::move(at.cuts);

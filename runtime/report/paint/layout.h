@@ -96,7 +96,8 @@ private:
     void addRows(int part, int section);
     void tellPages();
     void add(BandStrip strip, Strip breaks);
-    // Measures the band for its row (what grows, where a page may break it) first.
+    // Measures the band for the row it shows (the summary: the last row) first:
+    // what grows, where a page may break it.
     void addMeasured(BandStrip strip, Strip breaks, DataWindow &dw, const ReportStyle &style);
 
     DataWindow *top_ = nullptr;

@@ -211,16 +211,6 @@ bool isTextual(ObjectStyle::Kind k) {
     return k == ObjectStyle::Kind::Text || k == ObjectStyle::Kind::Column || k == ObjectStyle::Kind::Compute;
 }
 
-// The row whose values a band shows: page headers and footers show the
-// first row of the page, the summary the last row.
-long valueRow(const BandStyle &band, long row, const DrawContext &c, DataWindow &dw) {
-    if (row > 0) return row;
-    if (band.name == "header" || band.name == "footer")
-        return c.firstRowOnPage > 0 && c.firstRowOnPage <= c.lastRowOnPage ? c.firstRowOnPage : 0;
-    if (band.name == "summary") return dw.RowCount();
-    return 0;
-}
-
 std::string objectText(DataWindow &dw, const ObjectStyle &s, long row) {
     if (s.kind == ObjectStyle::Kind::Text) return dw.propertyValue(*s.object, "text", row);
     if (row <= 0 && s.kind == ObjectStyle::Kind::Column) return {};
@@ -342,6 +332,14 @@ void drawCheckBox(QPainter &p, const QRectF &r, const QFont &font, const QColor 
 }
 
 } // namespace
+
+long valueRow(const BandStyle &band, long row, const DrawContext &c, DataWindow &dw) {
+    if (row > 0) return row;
+    if (band.name == "header" || band.name == "footer")
+        return c.firstRowOnPage > 0 && c.firstRowOnPage <= c.lastRowOnPage ? c.firstRowOnPage : 0;
+    if (band.name == "summary") return dw.RowCount();
+    return 0;
+}
 
 QString fontFamily(std::string_view face) {
     std::string f = Lower(Trim(face));

@@ -97,6 +97,11 @@ struct DrawContext {
     int depth = 0;          // nested reports drawn inside a band
 };
 
+// The row whose values a band instance drawn for `row` shows: its own row;
+// outside the rows, page headers and footers show the first row of the page
+// (0 when the context knows none), the summary the last row.
+long valueRow(const BandStyle &band, long row, const DrawContext &context, DataWindow &dw);
+
 // Where a band's objects stand for one row. An object that grows with its
 // content (height.autosize) pushes everything whose top stands at or below
 // its bottom down by as much; an object that reaches below it (a frame
