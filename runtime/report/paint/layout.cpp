@@ -52,7 +52,7 @@ void ReportLayout::add(BandStrip strip, Strip breaks) {
 void ReportLayout::addMeasured(BandStrip strip, Strip breaks, DataWindow &dw, const ReportStyle &style) {
     BandPlacement at = placeBand(dw, style, *strip.band, valueRow(*strip.band, strip.row, {}, dw), true);
     strip.height = at.height;
-    breaks.breakable = at.height > strip.band->height + 0.01;
+    breaks.breakable = at.grew;
     breaks.cuts = std::move(at.cuts);
     add(strip, std::move(breaks));
 }

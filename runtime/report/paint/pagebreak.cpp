@@ -1,12 +1,13 @@
 #include "runtime/report/paint/pagebreak.h"
 
+#include "runtime/report/paint/units.h"
+
 #include <unordered_map>
 
 namespace rt::paint {
 
 namespace {
 
-constexpr double kNear = 0.01;  // lengths closer than this are the same
 // Pages that breaking strips may add to a report; past them a strip goes
 // whole on a page of its own again, so that absurd heights cost no more.
 constexpr size_t kMaxContinued = 10000;

@@ -195,17 +195,8 @@ Resolved resolve(DataWindow &dw, const ObjectStyle &s, long row, const Units &un
     return r;
 }
 
-int textFlags(int alignment, bool wrap) {
-    int f = Qt::AlignTop;
-    switch (alignment) {
-    case 1: f |= Qt::AlignRight; break;
-    case 2: f |= Qt::AlignHCenter; break;
-    case 3: f |= Qt::AlignJustify; break;
-    default: f |= Qt::AlignLeft; break;
-    }
-    f |= wrap ? Qt::TextWordWrap : Qt::TextSingleLine;
-    return f;
-}
+// One line at the top of its box.
+int textFlags(int alignment) { return Qt::AlignTop | Qt::TextSingleLine | horizontalAlignment(alignment); }
 
 bool isTextual(ObjectStyle::Kind k) {
     return k == ObjectStyle::Kind::Text || k == ObjectStyle::Kind::Column || k == ObjectStyle::Kind::Compute;
@@ -268,7 +259,7 @@ void drawText(QPainter &p, const ObjectStyle &s, const Resolved &r, const QRectF
             return;
         }
     }
-    p.drawText(box, textFlags(r.alignment, false), text);
+    p.drawText(box, textFlags(r.alignment), text);
 }
 
 void drawBorder(QPainter &p, const QRectF &r, int border) {
@@ -327,7 +318,7 @@ void drawCheckBox(QPainter &p, const QRectF &r, const QFont &font, const QColor 
     p.setFont(font);
     p.setPen(color);
     p.drawText(QRectF(box.right() + side / 2, r.top(), std::max(r.right() - box.right() - side / 2, 0.0), r.height()),
-               textFlags(0, false), text);
+               textFlags(0), text);
     p.restore();
 }
 
@@ -426,8 +417,6 @@ const BandStyle *ReportStyle::band(std::string_view name) const {
 
 namespace {
 
-constexpr double kNear = 0.01;  // dots: lengths closer than this are the same
-
 bool isComposite(DataWindow &dw) {
     return propertyNumber(dw.object() ? dw.object()->datawindow().get("processing") : "0") == 5;
 }
@@ -525,7 +514,8 @@ BandPlacement placeBand(DataWindow &dw, const ReportStyle &style, const BandStyl
         const ObjectStyle &s = band.objects[i];
         at.height = std::max(at.height, s.box.top() + at.shift(s.box.top()) + std::max(needed, s.box.height()));
     }
-    if (!withCuts || at.height <= band.height + kNear) return at;
+    at.grew = at.height > band.height + kNear;
+    if (!withCuts || !at.grew) return at;
 
     // An object takes its own height from its top: what stretched it (a
     // neighbour that grew) holds nothing that a break could cut.

@@ -111,6 +111,7 @@ long valueRow(const BandStyle &band, long row, const DrawContext &context, DataW
 //   at.box(object)   at.line(object)   at.height
 struct BandPlacement {
     double height = 0;
+    bool grew = false;  // taller than the band as designed
     // Offsets inside the band where a page may break it: between lines of
     // text and between objects, never through one. Asked for only; empty
     // when the band did not grow.
