@@ -97,11 +97,12 @@ private:
     void tellPages();
     void add(BandStrip strip, Strip breaks);
     // Measures the band for the row it shows (the summary: the last row) first:
-    // what grows, where a page may break it.
+    // what grows, where a page may break it. A strip without a band is added as it is.
     void addMeasured(BandStrip strip, Strip breaks, DataWindow &dw, const ReportStyle &style);
 
     DataWindow *top_ = nullptr;
     bool composite_ = false;
+    bool paginate_ = true;
     QSizeF paper_;
     QRectF content_;
     double headerHeight_ = 0, footerHeight_ = 0, bodyHeight_ = 0, bodyWidth_ = 0, totalHeight_ = 0;
