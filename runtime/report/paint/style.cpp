@@ -470,9 +470,11 @@ BandPlacement placeBand(DataWindow &dw, const ReportStyle &style, const BandStyl
         double top, bottom, growth;
     };
     std::vector<Grown> grown;
-    std::vector<std::pair<size_t, double>> held;                  // band autosize: object, content height
-    std::vector<std::pair<size_t, std::vector<double>>> lines;  // wrapped texts: object, line bottoms
-    std::vector<std::pair<size_t, double>> tall;                // grown objects: object, height of their content
+    std::vector<std::pair<size_t, double>> held;  // band autosize: object, content height
+    // Asked for cuts, by object (sized at the first that needs them): the line
+    // bottoms of a text of several lines, the height of a grown object's content.
+    std::vector<std::vector<double>> lines;
+    std::vector<double> tall;
     for (size_t i = 0; i < band.objects.size(); ++i) {
         const ObjectStyle &s = band.objects[i];
         if (!(s.autosize || band.autosize)) continue;
@@ -484,7 +486,10 @@ BandPlacement placeBand(DataWindow &dw, const ReportStyle &style, const BandStyl
             if (s.sparse && row > 1 && dw.isRepeated(s.object->name, row)) continue;
             TextLines text(displayString(objectText(dw, s, row)), r.font, s.box.width(), r.alignment);
             needed = text.height();
-            if (withCuts && !text.oneLine()) lines.emplace_back(i, text.lineBottoms());
+            if (withCuts && !text.oneLine()) {
+                lines.resize(band.objects.size());
+                lines[i] = text.lineBottoms();
+            }
         } else if (s.kind == ObjectStyle::Kind::Report && !composite && s.autosize) {
             DataWindow *child = dw.GetChild(s.object->name);
             if (!child || !child->object()) continue;
@@ -497,7 +502,10 @@ BandPlacement placeBand(DataWindow &dw, const ReportStyle &style, const BandStyl
         if (s.autosize) {
             if (needed > s.box.height() + kNear) {
                 grown.push_back({s.box.top(), s.box.bottom(), needed - s.box.height()});
-                if (withCuts) tall.emplace_back(i, needed);
+                if (withCuts) {
+                    tall.resize(band.objects.size());
+                    tall[i] = needed;
+                }
             }
         } else {
             held.emplace_back(i, needed);
@@ -520,7 +528,6 @@ BandPlacement placeBand(DataWindow &dw, const ReportStyle &style, const BandStyl
     // An object takes its own height from its top: what stretched it (a
     // neighbour that grew) holds nothing that a break could cut.
     std::vector<Atom> atoms;
-    size_t next = 0, grew = 0;
     for (size_t i = 0; i < band.objects.size(); ++i) {
         const ObjectStyle &s = band.objects[i];
         using K = ObjectStyle::Kind;
@@ -530,16 +537,14 @@ BandPlacement placeBand(DataWindow &dw, const ReportStyle &style, const BandStyl
             continue;
         if (!s.visible && !s.dynamicVisible) continue;
         const QRectF box = at.box(s);
-        while (next < lines.size() && lines[next].first < i) ++next;
-        if (next < lines.size() && lines[next].first == i) {
+        if (i < lines.size() && !lines[i].empty()) {
             double top = box.top();
-            for (double bottom : lines[next].second) {
+            for (double bottom : lines[i]) {
                 atoms.push_back({top, box.top() + bottom});
                 top = box.top() + bottom;
             }
         } else {
-            while (grew < tall.size() && tall[grew].first < i) ++grew;
-            const double own = grew < tall.size() && tall[grew].first == i ? tall[grew].second : s.box.height();
+            const double own = i < tall.size() && tall[i] > 0 ? tall[i] : s.box.height();
             atoms.push_back({box.top(), box.top() + own});
         }
     }
