@@ -45,7 +45,7 @@ void ReportLayout::clear() {
 
 void ReportLayout::add(BandStrip strip, Strip breaks) {
     breaks.height = strip.height;
-    strips_.push_back(strip);
+    strips_.push_back(std::move(strip));
     breaks_.push_back(std::move(breaks));
 }
 
@@ -59,7 +59,9 @@ void ReportLayout::addMeasured(BandStrip strip, Strip breaks, DataWindow &dw, co
     strip.height = at.height;
     breaks.breakable = at.grew;
     breaks.cuts = std::move(at.cuts);
-    add(strip, std::move(breaks));
+    at.cuts.clear();
+    strip.placement = std::move(at);
+    add(std::move(strip), std::move(breaks));
 }
 
 void ReportLayout::build(DataWindow &dw, bool paginate, bool tell) {

@@ -35,6 +35,9 @@ struct BandStrip {
     int level = 0;      // group level of a group header or trailer
     double height = 0;
     const BandStyle *band = nullptr;  // null for a gap
+    // Where the band's objects stand for its row, as measured (without its
+    // page-break cuts, which are the pages' business).
+    BandPlacement placement{};
 };
 
 // One report drawn in the body, with its bands' styles.

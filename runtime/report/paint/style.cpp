@@ -557,7 +557,7 @@ double measureBand(DataWindow &dw, const ReportStyle &style, const BandStyle &ba
 }
 
 void drawBand(QPainter &p, DataWindow &dw, const ReportStyle &style, const BandStyle &band, long row, QPointF origin,
-              double height, const DrawContext &context) {
+              double height, const DrawContext &context, const BandPlacement *placement) {
     using K = ObjectStyle::Kind;
     const bool composite = isComposite(dw);
     const QRectF bandRect(origin, QSizeF(std::max(style.width, 1.0), height));
@@ -566,8 +566,9 @@ void drawBand(QPainter &p, DataWindow &dw, const ReportStyle &style, const BandS
     else if (!band.color.transparent)
         p.fillRect(bandRect, band.color.color);
     const long vrow = valueRow(band, row, context, dw);
-    BandPlacement at;
-    if (band.hasAutosize && height > band.height + kNear) at = placeBand(dw, style, band, vrow);
+    BandPlacement placed;
+    if (!placement && band.hasAutosize && height > band.height + kNear) placed = placeBand(dw, style, band, vrow);
+    const BandPlacement &at = placement ? *placement : placed;
 
     for (const auto &s : band.objects) {
         if (s.kind == K::Other) continue;
@@ -668,7 +669,9 @@ void drawBand(QPainter &p, DataWindow &dw, const ReportStyle &style, const BandS
                 const auto &tops = inner.stripTops();
                 for (size_t i = 0; i < inner.strips().size() && y + tops[i] < box.bottom(); ++i) {
                     const BandStrip &st = inner.strips()[i];
-                    if (st.band) drawBand(p, *child, cs, *st.band, st.row, QPointF(box.left(), y + tops[i]), st.height, c);
+                    if (st.band)
+                        drawBand(p, *child, cs, *st.band, st.row, QPointF(box.left(), y + tops[i]), st.height, c,
+                                 &st.placement);
                 }
                 p.restore();
             }

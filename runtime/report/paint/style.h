@@ -5,7 +5,7 @@
 //
 //   ReportStyle style;  style.build(dw);
 //   double h = measureBand(dw, style, *style.band("detail"), row);   // autosize
-//   drawBand(painter, dw, style, *band, row, origin, h, context);
+//   drawBand(painter, dw, style, *band, row, origin, h, context);   // placed for h
 //
 // Object kinds drawn: text, column (with code tables, display formats and
 // check boxes), compute, line, rectangle, roundrectangle, ellipse, bitmap,
@@ -128,9 +128,11 @@ BandPlacement placeBand(DataWindow &dw, const ReportStyle &style, const BandStyl
                         bool withCuts = false);
 // The height of a band for a row, grown for objects that autosize.
 double measureBand(DataWindow &dw, const ReportStyle &style, const BandStyle &band, long row);
-// Draws one band instance with its top-left at `origin`.
+// Draws one band instance with its top-left at `origin`. `placement`: where
+// its objects stand, as measured for the instance (a strip of the layout);
+// null to place them here, for `height`.
 void drawBand(QPainter &p, DataWindow &dw, const ReportStyle &style, const BandStyle &band, long row,
-              QPointF origin, double height, const DrawContext &context);
+              QPointF origin, double height, const DrawContext &context, const BandPlacement *placement = nullptr);
 
 // A text, column or computed field's single line as a screen row shows it
 // for a row. A line wider than the object's box is cut: text is elided in

@@ -248,7 +248,7 @@ void DataWindowView::paintRows(QPainter &p) {
         p.translate(x0 + part.x * s, y);
         p.scale(s, s);
         double h = strip.kind == paint::BandStrip::Kind::Statics ? strip.band->height : strip.height;
-        paint::drawBand(p, *part.dw, part.style, *strip.band, strip.row, QPointF(0, 0), h, c);
+        paint::drawBand(p, *part.dw, part.style, *strip.band, strip.row, QPointF(0, 0), h, c, &strip.placement);
         if (focusIndicator_ && part.dw == &dw_ && strip.kind == paint::BandStrip::Kind::Detail && strip.row == current) {
             p.setPen(QPen(Qt::black, 1.0 / s, Qt::DotLine));
             p.setBrush(Qt::NoBrush);
