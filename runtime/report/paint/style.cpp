@@ -211,15 +211,25 @@ std::string objectText(DataWindow &dw, const ObjectStyle &s, long row) {
 // A line that fits its box stands as it is; a wider one loses its middle
 // when it is text, while a number or a date, whose middle matters, keeps
 // its start and is cut at the box. Text that wraps or grows with its
-// content is left to the box.
+// content is left to the box. Widths are measured as the line is drawn
+// (glyph advances added up), which kerned pairs make wider than shaped text.
 ScreenLine fitLine(DataWindow &dw, const ObjectStyle &s, long row, const QFont &font, const QString &text) {
     ScreenLine line{text, text, false};
     if (s.wrap || s.autosize || text.contains(QLatin1Char('\n'))) return line;
-    const QFontMetricsF fm(font);
-    if (fm.horizontalAdvance(text) <= s.box.width()) return line;
+    const double width = s.box.width();
+    if (lineAdvance(font, text) <= width + kNear) return line;
     line.cut = true;
-    if (s.kind == ObjectStyle::Kind::Text || dw.objectValue(*s.object, row).isString())
-        line.shown = fm.elidedText(text, Qt::ElideMiddle, s.box.width());
+    if (s.kind == ObjectStyle::Kind::Text || dw.objectValue(*s.object, row).isString()) {
+        // Elided as shaped text fits, then in less room until it fits as drawn.
+        const QFontMetricsF fm(font);
+        double room = width;
+        for (int tries = 0; tries < 4; ++tries) {
+            line.shown = fm.elidedText(text, Qt::ElideMiddle, room);
+            const double over = lineAdvance(font, line.shown) - width;
+            if (over <= kNear) break;
+            room -= over;
+        }
+    }
     return line;
 }
 

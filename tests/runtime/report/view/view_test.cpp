@@ -4,6 +4,7 @@
 #include "runtime/report/view/control.h"
 #include "runtime/report/view/view.h"
 #include "runtime/report/paint/style.h"
+#include "runtime/report/paint/text.h"
 #include "tests/runtime/report/paint/paint_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,51 @@ TEST(Control, ALineTooWideForItsColumnIsElidedInTheMiddleWithTheWholeTextInATip)
     EXPECT_FALSE(rt::paint::screenLine(dw, *hit.layout, *hit.style, 1).cut);
     EXPECT_EQ(tipAt(view, QPoint(20, firstY)), "") << "a name shown whole needs no tip";
     EXPECT_EQ(tipAt(view, QPoint(590, secondY)), "") << "nor does a point beside the columns";
+}
+
+// One name column of `width` units.
+std::string nameList(int width) {
+    return "release 5;\n"
+           "datawindow(units=0 color=16777215 processing=0 )\n"
+           "header(height=1 )\nsummary(height=1 )\nfooter(height=1 )\ndetail(height=65 )\n"
+           "table(column=(type=char(80) name=entry dbname=\"entry\" ) )\n"
+           "column(band=detail id=1 alignment=\"0\" x=\"5\" y=\"4\" height=\"57\" width=\"" +
+           std::to_string(width) + "\" name=entry" + paintfx::kFont + " )\n";
+}
+
+TEST(Control, ALineThatIsDrawnTooWideIsCutThoughKerningWouldSqueezeItIn) {
+    // Pairs that kern: glyph advances added up (as the line is drawn) make
+    // it wider than shaped text would be.
+    const QString text = QStringLiteral("AVAVAVAVAVAVAVAVAVAV");
+    paintfx::Layouts layouts{{{"d_probe", nameList(100)}}};
+    rt::DataWindow probe;
+    ASSERT_EQ(probe.DataObject("d_probe"), 1);
+    rt::paint::ReportStyle probeStyle;
+    probeStyle.build(probe);
+    const QFont font = probeStyle.band("detail")->objects.front().font;
+    const double drawn = rt::paint::lineAdvance(font, text), shaped = QFontMetricsF(font).horizontalAdvance(text);
+    const rt::paint::Units u(0);
+    ASSERT_GT(drawn - shaped, 2 * u.x(1)) << drawn << " " << shaped;
+    // A box between the two widths.
+    const int width = static_cast<int>(u.toX((drawn + shaped) / 2));
+
+    paintfx::Layouts list{{{"d_names", nameList(width)}}};
+    rt::DataWindowControl dw(nullptr, "dw_names");
+    ASSERT_EQ(dw.DataObject("d_names"), 1);
+    dw.ImportString(text.toStdString() + "\n");
+    rt::DataWindowView *view = dw.view();
+    view->resize(600, 300);
+    view->show();
+    settle();
+    const QPoint at(10, 8);
+    const rt::DataWindowView::Hit hit = view->hitTest(at);
+    ASSERT_EQ(hit.object, "entry");
+    ASSERT_LT(hit.style->box.width(), drawn);
+    const rt::paint::ScreenLine line = rt::paint::screenLine(dw, *hit.layout, *hit.style, 1);
+    EXPECT_TRUE(line.cut);
+    EXPECT_NE(line.shown.toStdString(), text.toStdString()) << "elided in the middle";
+    EXPECT_LE(rt::paint::lineAdvance(font, line.shown), hit.style->box.width() + 0.01) << "and fits as drawn";
+    EXPECT_EQ(tipAt(view, at), text.toStdString());
 }
 
 // Stacked objects, as a layout's properties are listed: a value that grows
