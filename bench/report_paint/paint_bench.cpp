@@ -130,15 +130,16 @@ LongValue &longValue() {
 
 std::string scratch(const char *name) { return (std::filesystem::temp_directory_path() / name).string(); }
 
-void BM_Paginate(benchmark::State &state) {
-    Report &r = report();
+void paginate(benchmark::State &state, rt::DataWindow &dw) {
     for (auto _ : state) {
         rt::paint::ReportLayout plan;
-        plan.build(r.dw);
+        plan.build(dw);
         benchmark::DoNotOptimize(plan.pages().size());
         state.counters["pages"] = static_cast<double>(plan.pages().size());
     }
 }
+
+void BM_Paginate(benchmark::State &state) { paginate(state, report().dw); }
 BENCHMARK(BM_Paginate)->Unit(benchmark::kMillisecond);
 
 void BM_PrintFilePdf(benchmark::State &state) {
@@ -149,15 +150,7 @@ void BM_PrintFilePdf(benchmark::State &state) {
 }
 BENCHMARK(BM_PrintFilePdf)->Unit(benchmark::kMillisecond);
 
-void BM_LongValuePaginate(benchmark::State &state) {
-    LongValue &v = longValue();
-    for (auto _ : state) {
-        rt::paint::ReportLayout plan;
-        plan.build(v.dw);
-        benchmark::DoNotOptimize(plan.pages().size());
-        state.counters["pages"] = static_cast<double>(plan.pages().size());
-    }
-}
+void BM_LongValuePaginate(benchmark::State &state) { paginate(state, longValue().dw); }
 BENCHMARK(BM_LongValuePaginate)->Unit(benchmark::kMillisecond);
 
 // Every page of the laid-out value drawn (recorded, so that the drawing
