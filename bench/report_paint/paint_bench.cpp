@@ -1,14 +1,19 @@
 // A details report of 10,000 script lines: pagination, and the whole print
 // file as PDF, against the same lines printed by enscript and ps2pdf in the
-// same run (BM_EnscriptPs2pdf; skipped when the tools are missing).
+// same run (BM_EnscriptPs2pdf; skipped when the tools are missing). And one
+// value of 2,000 lines, broken over some twenty pages: pagination, and its
+// pages drawn one after another.
 #include "runtime/report/datawindow.h"
 #include "runtime/report/loader.h"
 #include "runtime/report/paint/layout.h"
+#include "runtime/report/paint/painter.h"
 #include "runtime/report/paint/print.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPicture>
 #include <QProcess>
 
 #include <cstdio>
@@ -44,7 +49,18 @@ const std::string kDetails =
     "compute(band=detail expression=\" content \" x=\"183\" y=\"0\" height=\"57\" width=\"3077\" height.autosize=yes "
     "name=scripttext" + kFont + ")\n";
 
+// One value under a label, boxed, growing with its text, as a select is shown.
+const std::string kValue =
+    "release 5;\n"
+    "datawindow(units=0 color=16777215 processing=0 )\n"
+    "header(height=1 )\nsummary(height=1 )\nfooter(height=1 )\ndetail(height=165 )\n"
+    "table(column=(type=char(200000) name=value dbname=\"value\" ) )\n"
+    "text(band=detail text=\"SQL SELECT\" x=\"23\" y=\"8\" height=\"57\" width=\"466\"" + kFont + ")\n"
+    "column(band=detail id=1 border=\"2\" x=\"23\" y=\"81\" height=\"61\" width=\"3260\" height.autosize=yes "
+    "name=value" + kFont + ")\n";
+
 constexpr int kLines = 10000;
+constexpr int kValueLines = 2000;
 
 std::string line(int i) {
     return "    ls_text = ls_text + string(li_count) + \" of \" + string(ll_total) // line " + std::to_string(i);
@@ -59,15 +75,24 @@ QGuiApplication &gui() {
     return app;
 }
 
+void layouts() {
+    rt::setLayoutLoader([](std::string_view n) -> std::optional<std::string> {
+        if (n == "d_frame") return kFrame;
+        if (n == "d_details") return kDetails;
+        if (n == "d_value") return kValue;
+        if (n == "d_value_frame") {
+            std::string frame = kFrame;
+            return frame.replace(frame.find("d_details"), 9, "d_value");
+        }
+        return std::nullopt;
+    });
+}
+
 struct Report {
     rt::DataWindow dw;
     Report() {
         gui();
-        rt::setLayoutLoader([](std::string_view n) -> std::optional<std::string> {
-            if (n == "d_frame") return kFrame;
-            if (n == "d_details") return kDetails;
-            return std::nullopt;
-        });
+        layouts();
         dw.DataObject("d_frame");
         std::string rows;
         for (int i = 0; i < kLines; ++i)
@@ -81,17 +106,40 @@ Report &report() {
     return r;
 }
 
+struct LongValue {
+    rt::DataWindow dw;
+    LongValue() {
+        gui();
+        layouts();
+        dw.DataObject("d_value_frame");
+        std::string value;
+        for (int i = 1; i <= kValueLines; ++i) {
+            if (i > 1) value += "\r\n";
+            value += "UNION ALL SELECT col_" + std::to_string(i) + " FROM t" + std::to_string(i);
+        }
+        rt::DataWindow *child = dw.GetChild("report");
+        child->InsertRow(0);
+        child->SetItem(1, 1, rt::Value(value));
+    }
+};
+
+LongValue &longValue() {
+    static LongValue v;
+    return v;
+}
+
 std::string scratch(const char *name) { return (std::filesystem::temp_directory_path() / name).string(); }
 
-void BM_Paginate(benchmark::State &state) {
-    Report &r = report();
+void paginate(benchmark::State &state, rt::DataWindow &dw) {
     for (auto _ : state) {
         rt::paint::ReportLayout plan;
-        plan.build(r.dw);
+        plan.build(dw);
         benchmark::DoNotOptimize(plan.pages().size());
         state.counters["pages"] = static_cast<double>(plan.pages().size());
     }
 }
+
+void BM_Paginate(benchmark::State &state) { paginate(state, report().dw); }
 BENCHMARK(BM_Paginate)->Unit(benchmark::kMillisecond);
 
 void BM_PrintFilePdf(benchmark::State &state) {
@@ -101,6 +149,27 @@ void BM_PrintFilePdf(benchmark::State &state) {
     std::filesystem::remove(out);
 }
 BENCHMARK(BM_PrintFilePdf)->Unit(benchmark::kMillisecond);
+
+void BM_LongValuePaginate(benchmark::State &state) { paginate(state, longValue().dw); }
+BENCHMARK(BM_LongValuePaginate)->Unit(benchmark::kMillisecond);
+
+// Every page of the laid-out value drawn (recorded, so that the drawing
+// itself costs little next to laying the text out).
+void BM_LongValueDrawPages(benchmark::State &state) {
+    LongValue &v = longValue();
+    rt::paint::ReportPainter painter(v.dw);
+    const int pages = painter.pageCount();
+    for (auto _ : state)
+        for (int page = 1; page <= pages; ++page) {
+            QPicture picture;
+            QPainter p(&picture);
+            painter.paintPage(page, p);
+            p.end();
+            benchmark::DoNotOptimize(picture.size());
+        }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_LongValueDrawPages)->Unit(benchmark::kMillisecond);
 
 // The same 10,000 lines, numbered per script, printed the classic way.
 void BM_EnscriptPs2pdf(benchmark::State &state) {

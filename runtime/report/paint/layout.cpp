@@ -45,21 +45,29 @@ void ReportLayout::clear() {
 
 void ReportLayout::add(BandStrip strip, Strip breaks) {
     breaks.height = strip.height;
-    strips_.push_back(strip);
+    strips_.push_back(std::move(strip));
     breaks_.push_back(std::move(breaks));
 }
 
 void ReportLayout::addMeasured(BandStrip strip, Strip breaks, DataWindow &dw, const ReportStyle &style) {
-    BandPlacement at = placeBand(dw, style, *strip.band, strip.row, true);
+    if (!strip.band) {
+        add(strip, std::move(breaks));
+        return;
+    }
+    // Where a page may break it matters only to pages.
+    BandPlacement at = placeBand(dw, style, *strip.band, valueRow(*strip.band, strip.row, {}, dw), paginate_);
     strip.height = at.height;
-    breaks.breakable = at.height > strip.band->height + 0.01;
+    breaks.breakable = at.grew;
     breaks.cuts = std::move(at.cuts);
-    add(strip, std::move(breaks));
+    at.cuts.clear();
+    strip.placement = std::move(at);
+    add(std::move(strip), std::move(breaks));
 }
 
 void ReportLayout::build(DataWindow &dw, bool paginate, bool tell) {
     clear();
     top_ = &dw;
+    paginate_ = paginate;
     const DataWindowObject *obj = dw.object();
     paper_ = paperSize(9);
     content_ = QRectF(QPointF(0, 0), paper_);
@@ -193,9 +201,6 @@ void ReportLayout::addRows(int index, int section) {
         trailers[g] = style.band("trailer." + std::to_string(g + 1));
     }
     const BandStyle *detail = style.band("detail");
-    // Only rows that grow are measured one by one.
-    const double detailHeight = detail ? detail->height : 0;
-    const bool measure = detail && detail->hasAutosize;
 
     for (long r = 1; r <= n; ++r) {
         for (int g = 0; g < levels; ++g) {
@@ -203,17 +208,10 @@ void ReportLayout::addRows(int index, int section) {
             while (at[g] < s.size() && s[at[g]] < r) ++at[g];
             if (at[g] < s.size() && s[at[g]] == r) {
                 Strip b{0, section, false, true, groups[g].newPage() && r > 1, groups[g].resetPageCount() && r > 1};
-                const BandStyle *h = headers[g];
-                if (h)
-                    addMeasured({BandStrip::Kind::GroupHeader, index, r, g + 1, 0, h}, b, dw, style);
-                else
-                    add({BandStrip::Kind::GroupHeader, index, r, g + 1, 0, h}, b);
+                addMeasured({BandStrip::Kind::GroupHeader, index, r, g + 1, 0, headers[g]}, b, dw, style);
             }
         }
-        if (detail && measure)
-            addMeasured({BandStrip::Kind::Detail, index, r, 0, 0, detail}, {0, section}, dw, style);
-        else if (detail)
-            add({BandStrip::Kind::Detail, index, r, 0, detailHeight, detail}, {0, section});
+        if (detail) addMeasured({BandStrip::Kind::Detail, index, r, 0, 0, detail}, {0, section}, dw, style);
         for (int g = levels - 1; g >= 0; --g) {
             const auto &s = *starts[g];
             size_t next = at[g] < s.size() && s[at[g]] <= r ? at[g] + 1 : at[g];

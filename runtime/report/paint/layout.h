@@ -35,6 +35,9 @@ struct BandStrip {
     int level = 0;      // group level of a group header or trailer
     double height = 0;
     const BandStyle *band = nullptr;  // null for a gap
+    // Where the band's objects stand for its row, as measured (without its
+    // page-break cuts, which are the pages' business).
+    BandPlacement placement{};
 };
 
 // One report drawn in the body, with its bands' styles.
@@ -96,11 +99,13 @@ private:
     void addRows(int part, int section);
     void tellPages();
     void add(BandStrip strip, Strip breaks);
-    // Measures the band for its row (what grows, where a page may break it) first.
+    // Measures the band for the row it shows (the summary: the last row) first:
+    // what grows, where a page may break it. A strip without a band is added as it is.
     void addMeasured(BandStrip strip, Strip breaks, DataWindow &dw, const ReportStyle &style);
 
     DataWindow *top_ = nullptr;
     bool composite_ = false;
+    bool paginate_ = true;
     QSizeF paper_;
     QRectF content_;
     double headerHeight_ = 0, footerHeight_ = 0, bodyHeight_ = 0, bodyWidth_ = 0, totalHeight_ = 0;

@@ -1,12 +1,13 @@
 #include "runtime/report/paint/pagebreak.h"
 
+#include "runtime/report/paint/units.h"
+
 #include <unordered_map>
 
 namespace rt::paint {
 
 namespace {
 
-constexpr double kNear = 0.01;  // lengths closer than this are the same
 // Pages that breaking strips may add to a report; past them a strip goes
 // whole on a page of its own again, so that absurd heights cost no more.
 constexpr size_t kMaxContinued = 10000;
@@ -69,6 +70,7 @@ std::vector<Page> breakPages(const std::vector<Strip> &strips, double bodyHeight
                 if (cut < 0) {
                     if (content) {
                         newPage(i);
+                        if (s.resetPageCount) resetAt.back() = true;
                         continue;
                     }
                     cut = at + room;  // not one line fits a page: cut at its foot

@@ -40,7 +40,7 @@ struct Strip {
     bool newPageBefore = false;
     bool resetPageCount = false;
     bool breakable = false;
-    std::vector<double> cuts;    // offsets inside the strip where a page may break it, ascending
+    std::vector<double> cuts{};  // offsets inside the strip where a page may break it, ascending
 };
 
 // A strip, or the part of one that a page holds: from `offset` inside the

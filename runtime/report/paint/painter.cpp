@@ -76,7 +76,8 @@ void ReportPainter::paintPage(int page, QPainter &p, bool print) {
                 }
             }
             double h = s.kind == BandStrip::Kind::Statics ? s.band->height : s.height;
-            drawBand(p, *part.dw, part.style, *s.band, s.row, QPointF(content.left() + part.x, y - placed.offset), h, c);
+            drawBand(p, *part.dw, part.style, *s.band, s.row, QPointF(content.left() + part.x, y - placed.offset), h, c,
+                     &s.placement);
             if (placed.piece) p.restore();
         }
         if (part.border > 0 && s.kind != BandStrip::Kind::Gap) {

@@ -195,30 +195,11 @@ Resolved resolve(DataWindow &dw, const ObjectStyle &s, long row, const Units &un
     return r;
 }
 
-int textFlags(int alignment, bool wrap) {
-    int f = Qt::AlignTop;
-    switch (alignment) {
-    case 1: f |= Qt::AlignRight; break;
-    case 2: f |= Qt::AlignHCenter; break;
-    case 3: f |= Qt::AlignJustify; break;
-    default: f |= Qt::AlignLeft; break;
-    }
-    f |= wrap ? Qt::TextWordWrap : Qt::TextSingleLine;
-    return f;
-}
+// One line at the top of its box.
+int textFlags(int alignment) { return Qt::AlignTop | Qt::TextSingleLine | horizontalAlignment(alignment); }
 
 bool isTextual(ObjectStyle::Kind k) {
     return k == ObjectStyle::Kind::Text || k == ObjectStyle::Kind::Column || k == ObjectStyle::Kind::Compute;
-}
-
-// The row whose values a band shows: page headers and footers show the
-// first row of the page, the summary the last row.
-long valueRow(const BandStyle &band, long row, const DrawContext &c, DataWindow &dw) {
-    if (row > 0) return row;
-    if (band.name == "header" || band.name == "footer")
-        return c.firstRowOnPage > 0 && c.firstRowOnPage <= c.lastRowOnPage ? c.firstRowOnPage : 0;
-    if (band.name == "summary") return dw.RowCount();
-    return 0;
 }
 
 std::string objectText(DataWindow &dw, const ObjectStyle &s, long row) {
@@ -230,15 +211,25 @@ std::string objectText(DataWindow &dw, const ObjectStyle &s, long row) {
 // A line that fits its box stands as it is; a wider one loses its middle
 // when it is text, while a number or a date, whose middle matters, keeps
 // its start and is cut at the box. Text that wraps or grows with its
-// content is left to the box.
+// content is left to the box. Widths are measured as the line is drawn
+// (glyph advances added up), which kerned pairs make wider than shaped text.
 ScreenLine fitLine(DataWindow &dw, const ObjectStyle &s, long row, const QFont &font, const QString &text) {
     ScreenLine line{text, text, false};
     if (s.wrap || s.autosize || text.contains(QLatin1Char('\n'))) return line;
-    const QFontMetricsF fm(font);
-    if (fm.horizontalAdvance(text) <= s.box.width()) return line;
+    const double width = s.box.width();
+    if (lineAdvance(font, text) <= width + kNear) return line;
     line.cut = true;
-    if (s.kind == ObjectStyle::Kind::Text || dw.objectValue(*s.object, row).isString())
-        line.shown = fm.elidedText(text, Qt::ElideMiddle, s.box.width());
+    if (s.kind == ObjectStyle::Kind::Text || dw.objectValue(*s.object, row).isString()) {
+        // Elided as shaped text fits, then in less room until it fits as drawn.
+        const QFontMetricsF fm(font);
+        double room = width;
+        for (int tries = 0; tries < 4; ++tries) {
+            line.shown = fm.elidedText(text, Qt::ElideMiddle, room);
+            const double over = lineAdvance(font, line.shown) - width;
+            if (over <= kNear) break;
+            room -= over;
+        }
+    }
     return line;
 }
 
@@ -278,7 +269,7 @@ void drawText(QPainter &p, const ObjectStyle &s, const Resolved &r, const QRectF
             return;
         }
     }
-    p.drawText(box, textFlags(r.alignment, false), text);
+    p.drawText(box, textFlags(r.alignment), text);
 }
 
 void drawBorder(QPainter &p, const QRectF &r, int border) {
@@ -337,11 +328,19 @@ void drawCheckBox(QPainter &p, const QRectF &r, const QFont &font, const QColor 
     p.setFont(font);
     p.setPen(color);
     p.drawText(QRectF(box.right() + side / 2, r.top(), std::max(r.right() - box.right() - side / 2, 0.0), r.height()),
-               textFlags(0, false), text);
+               textFlags(0), text);
     p.restore();
 }
 
 } // namespace
+
+long valueRow(const BandStyle &band, long row, const DrawContext &c, DataWindow &dw) {
+    if (row > 0) return row;
+    if (band.name == "header" || band.name == "footer")
+        return c.firstRowOnPage > 0 && c.firstRowOnPage <= c.lastRowOnPage ? c.firstRowOnPage : 0;
+    if (band.name == "summary") return dw.RowCount();
+    return 0;
+}
 
 QString fontFamily(std::string_view face) {
     std::string f = Lower(Trim(face));
@@ -428,8 +427,6 @@ const BandStyle *ReportStyle::band(std::string_view name) const {
 
 namespace {
 
-constexpr double kNear = 0.01;  // dots: lengths closer than this are the same
-
 bool isComposite(DataWindow &dw) {
     return propertyNumber(dw.object() ? dw.object()->datawindow().get("processing") : "0") == 5;
 }
@@ -483,9 +480,11 @@ BandPlacement placeBand(DataWindow &dw, const ReportStyle &style, const BandStyl
         double top, bottom, growth;
     };
     std::vector<Grown> grown;
-    std::vector<std::pair<size_t, double>> held;                  // band autosize: object, content height
-    std::vector<std::pair<size_t, std::vector<double>>> lines;  // wrapped texts: object, line bottoms
-    std::vector<std::pair<size_t, double>> tall;                // grown objects: object, height of their content
+    std::vector<std::pair<size_t, double>> held;  // band autosize: object, content height
+    // Asked for cuts, by object (sized at the first that needs them): the line
+    // bottoms of a text of several lines, the height of a grown object's content.
+    std::vector<std::vector<double>> lines;
+    std::vector<double> tall;
     for (size_t i = 0; i < band.objects.size(); ++i) {
         const ObjectStyle &s = band.objects[i];
         if (!(s.autosize || band.autosize)) continue;
@@ -497,7 +496,10 @@ BandPlacement placeBand(DataWindow &dw, const ReportStyle &style, const BandStyl
             if (s.sparse && row > 1 && dw.isRepeated(s.object->name, row)) continue;
             TextLines text(displayString(objectText(dw, s, row)), r.font, s.box.width(), r.alignment);
             needed = text.height();
-            if (withCuts && !text.oneLine()) lines.emplace_back(i, text.lineBottoms());
+            if (withCuts && !text.oneLine()) {
+                lines.resize(band.objects.size());
+                lines[i] = text.lineBottoms();
+            }
         } else if (s.kind == ObjectStyle::Kind::Report && !composite && s.autosize) {
             DataWindow *child = dw.GetChild(s.object->name);
             if (!child || !child->object()) continue;
@@ -510,7 +512,10 @@ BandPlacement placeBand(DataWindow &dw, const ReportStyle &style, const BandStyl
         if (s.autosize) {
             if (needed > s.box.height() + kNear) {
                 grown.push_back({s.box.top(), s.box.bottom(), needed - s.box.height()});
-                if (withCuts) tall.emplace_back(i, needed);
+                if (withCuts) {
+                    tall.resize(band.objects.size());
+                    tall[i] = needed;
+                }
             }
         } else {
             held.emplace_back(i, needed);
@@ -527,12 +532,12 @@ BandPlacement placeBand(DataWindow &dw, const ReportStyle &style, const BandStyl
         const ObjectStyle &s = band.objects[i];
         at.height = std::max(at.height, s.box.top() + at.shift(s.box.top()) + std::max(needed, s.box.height()));
     }
-    if (!withCuts || at.height <= band.height + kNear) return at;
+    at.grew = at.height > band.height + kNear;
+    if (!withCuts || !at.grew) return at;
 
     // An object takes its own height from its top: what stretched it (a
     // neighbour that grew) holds nothing that a break could cut.
     std::vector<Atom> atoms;
-    size_t next = 0, grew = 0;
     for (size_t i = 0; i < band.objects.size(); ++i) {
         const ObjectStyle &s = band.objects[i];
         using K = ObjectStyle::Kind;
@@ -542,16 +547,14 @@ BandPlacement placeBand(DataWindow &dw, const ReportStyle &style, const BandStyl
             continue;
         if (!s.visible && !s.dynamicVisible) continue;
         const QRectF box = at.box(s);
-        while (next < lines.size() && lines[next].first < i) ++next;
-        if (next < lines.size() && lines[next].first == i) {
+        if (i < lines.size() && !lines[i].empty()) {
             double top = box.top();
-            for (double bottom : lines[next].second) {
+            for (double bottom : lines[i]) {
                 atoms.push_back({top, box.top() + bottom});
                 top = box.top() + bottom;
             }
         } else {
-            while (grew < tall.size() && tall[grew].first < i) ++grew;
-            const double own = grew < tall.size() && tall[grew].first == i ? tall[grew].second : s.box.height();
+            const double own = i < tall.size() && tall[i] > 0 ? tall[i] : s.box.height();
             atoms.push_back({box.top(), box.top() + own});
         }
     }
@@ -564,7 +567,7 @@ double measureBand(DataWindow &dw, const ReportStyle &style, const BandStyle &ba
 }
 
 void drawBand(QPainter &p, DataWindow &dw, const ReportStyle &style, const BandStyle &band, long row, QPointF origin,
-              double height, const DrawContext &context) {
+              double height, const DrawContext &context, const BandPlacement *placement) {
     using K = ObjectStyle::Kind;
     const bool composite = isComposite(dw);
     const QRectF bandRect(origin, QSizeF(std::max(style.width, 1.0), height));
@@ -573,8 +576,9 @@ void drawBand(QPainter &p, DataWindow &dw, const ReportStyle &style, const BandS
     else if (!band.color.transparent)
         p.fillRect(bandRect, band.color.color);
     const long vrow = valueRow(band, row, context, dw);
-    BandPlacement at;
-    if (band.hasAutosize && height > band.height + kNear) at = placeBand(dw, style, band, vrow);
+    BandPlacement placed;
+    if (!placement && band.hasAutosize && height > band.height + kNear) placed = placeBand(dw, style, band, vrow);
+    const BandPlacement &at = placement ? *placement : placed;
 
     for (const auto &s : band.objects) {
         if (s.kind == K::Other) continue;
@@ -675,7 +679,9 @@ void drawBand(QPainter &p, DataWindow &dw, const ReportStyle &style, const BandS
                 const auto &tops = inner.stripTops();
                 for (size_t i = 0; i < inner.strips().size() && y + tops[i] < box.bottom(); ++i) {
                     const BandStrip &st = inner.strips()[i];
-                    if (st.band) drawBand(p, *child, cs, *st.band, st.row, QPointF(box.left(), y + tops[i]), st.height, c);
+                    if (st.band)
+                        drawBand(p, *child, cs, *st.band, st.row, QPointF(box.left(), y + tops[i]), st.height, c,
+                                 &st.placement);
                 }
                 p.restore();
             }

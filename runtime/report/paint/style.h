@@ -5,7 +5,7 @@
 //
 //   ReportStyle style;  style.build(dw);
 //   double h = measureBand(dw, style, *style.band("detail"), row);   // autosize
-//   drawBand(painter, dw, style, *band, row, origin, h, context);
+//   drawBand(painter, dw, style, *band, row, origin, h, context);   // placed for h
 //
 // Object kinds drawn: text, column (with code tables, display formats and
 // check boxes), compute, line, rectangle, roundrectangle, ellipse, bitmap,
@@ -97,6 +97,11 @@ struct DrawContext {
     int depth = 0;          // nested reports drawn inside a band
 };
 
+// The row whose values a band instance drawn for `row` shows: its own row;
+// outside the rows, page headers and footers show the first row of the page
+// (0 when the context knows none), the summary the last row.
+long valueRow(const BandStyle &band, long row, const DrawContext &context, DataWindow &dw);
+
 // Where a band's objects stand for one row. An object that grows with its
 // content (height.autosize) pushes everything whose top stands at or below
 // its bottom down by as much; an object that reaches below it (a frame
@@ -106,6 +111,7 @@ struct DrawContext {
 //   at.box(object)   at.line(object)   at.height
 struct BandPlacement {
     double height = 0;
+    bool grew = false;  // taller than the band as designed
     // Offsets inside the band where a page may break it: between lines of
     // text and between objects, never through one. Asked for only; empty
     // when the band did not grow.
@@ -122,9 +128,11 @@ BandPlacement placeBand(DataWindow &dw, const ReportStyle &style, const BandStyl
                         bool withCuts = false);
 // The height of a band for a row, grown for objects that autosize.
 double measureBand(DataWindow &dw, const ReportStyle &style, const BandStyle &band, long row);
-// Draws one band instance with its top-left at `origin`.
+// Draws one band instance with its top-left at `origin`. `placement`: where
+// its objects stand, as measured for the instance (a strip of the layout);
+// null to place them here, for `height`.
 void drawBand(QPainter &p, DataWindow &dw, const ReportStyle &style, const BandStyle &band, long row,
-              QPointF origin, double height, const DrawContext &context);
+              QPointF origin, double height, const DrawContext &context, const BandPlacement *placement = nullptr);
 
 // A text, column or computed field's single line as a screen row shows it
 // for a row. A line wider than the object's box is cut: text is elided in

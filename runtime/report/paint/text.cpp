@@ -1,9 +1,12 @@
 #include "runtime/report/paint/text.h"
 
+#include "runtime/report/paint/units.h"
+
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include <algorithm>
@@ -88,7 +91,9 @@ double advance(const FontFacts &f, const QFont &font, const QString &text, bool 
     return x;
 }
 
-Qt::Alignment horizontal(int alignment) {
+} // namespace
+
+Qt::Alignment horizontalAlignment(int alignment) {
     switch (alignment) {
     case 1: return Qt::AlignRight;
     case 2: return Qt::AlignHCenter;
@@ -96,8 +101,6 @@ Qt::Alignment horizontal(int alignment) {
     default: return Qt::AlignLeft;
     }
 }
-
-} // namespace
 
 double lineAdvance(const QFont &font, const QString &text) {
     bool own = false;
@@ -111,7 +114,7 @@ TextLines::TextLines(const QString &text, const QFont &font, double width, int a
     height_ = f.height;
     if (!breaks) {
         widest_ = advance(f, font, text_, own_);
-        if (widest_ <= width + 0.01) {
+        if (widest_ <= width + kNear) {
             bottoms_.push_back(height_);
             return;
         }
@@ -124,7 +127,7 @@ TextLines::TextLines(const QString &text, const QFont &font, double width, int a
     }
     if (breaks) text_.replace(QLatin1Char('\n'), QChar::LineSeparator);
     layout_ = std::make_unique<QTextLayout>(text_, font);
-    QTextOption option(horizontal(alignment) | Qt::AlignTop);
+    QTextOption option(horizontalAlignment(alignment) | Qt::AlignTop);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setUseDesignMetrics(true);
     layout_->setTextOption(option);

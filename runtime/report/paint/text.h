@@ -14,12 +14,12 @@
 #include <QFont>
 #include <QPointF>
 #include <QString>
-#include <QTextLayout>
 
 #include <memory>
 #include <vector>
 
 class QPainter;
+class QTextLayout;
 
 namespace rt::paint {
 
@@ -37,8 +37,6 @@ public:
     bool oneLine() const { return !layout_; }
     bool fits() const { return fits_; }
     double height() const { return height_; }
-    // The width of the widest line.
-    double width() const { return widest_; }
     const std::vector<double> &lineBottoms() const { return bottoms_; }
 
     // Draws the lines with the text's top-left at `topLeft`; lines outside
@@ -57,6 +55,10 @@ private:
     bool own_ = false;  // one line that the font's own glyphs draw
     std::unique_ptr<QTextLayout> layout_;  // null for a text of one line
 };
+
+// Qt's horizontal alignment for a layout's alignment (0 left, 1 right,
+// 2 centre, 3 justified).
+Qt::Alignment horizontalAlignment(int alignment);
 
 // The width of one line of text as drawn, glyph advances added up (no
 // kerning, as the platform's text output).

@@ -22,6 +22,9 @@
 namespace rt::paint {
 
 inline constexpr double kDotsPerInch = 1200.0;
+// Lengths (dots) closer than this are the same: what rounding leaves
+// between a measured length and the one it is compared with.
+inline constexpr double kNear = 0.01;
 
 class Units {
 public:

@@ -248,7 +248,7 @@ void DataWindowView::paintRows(QPainter &p) {
         p.translate(x0 + part.x * s, y);
         p.scale(s, s);
         double h = strip.kind == paint::BandStrip::Kind::Statics ? strip.band->height : strip.height;
-        paint::drawBand(p, *part.dw, part.style, *strip.band, strip.row, QPointF(0, 0), h, c);
+        paint::drawBand(p, *part.dw, part.style, *strip.band, strip.row, QPointF(0, 0), h, c, &strip.placement);
         if (focusIndicator_ && part.dw == &dw_ && strip.kind == paint::BandStrip::Kind::Detail && strip.row == current) {
             p.setPen(QPen(Qt::black, 1.0 / s, Qt::DotLine));
             p.setBrush(Qt::NoBrush);
@@ -343,9 +343,14 @@ DataWindowView::Hit DataWindowView::hitTest(QPoint pos) {
     if (!dw_.object()) return hit;
     const double s = scale();
     const paint::ReportStyle *layout = nullptr;
-    auto objectAt = [&](const paint::BandStyle &band, QPointF dots) {
+    // The rows view's bands show the values of the rows as paintRows draws them.
+    paint::DrawContext rowsContext;
+    rowsContext.firstRowOnPage = 1;
+    rowsContext.lastRowOnPage = dw_.RowCount();
+    // Objects stand where the band's placement put them (below one that grew, lower).
+    auto objectAt = [&](const paint::BandStyle &band, QPointF dots, const paint::BandPlacement *at = nullptr) {
         for (auto it = band.objects.rbegin(); it != band.objects.rend(); ++it)
-            if (it->object && it->box.contains(dots)) {
+            if (it->object && (at ? at->box(*it) : it->box).contains(dots)) {
                 hit.style = &*it;
                 hit.layout = layout;
                 return it->object->name;
@@ -358,8 +363,9 @@ DataWindowView::Hit DataWindowView::hitTest(QPoint pos) {
         hit.band = st.band->name;
         if (part.dw == &dw_) {
             if (st.kind == paint::BandStrip::Kind::Detail) hit.row = st.row;
+            hit.shownRow = paint::valueRow(*st.band, st.row, rowsContext, dw_);
             layout = &part.style;
-            hit.object = objectAt(*st.band, local - QPointF(part.x, 0));
+            hit.object = objectAt(*st.band, local - QPointF(part.x, 0), &st.placement);
         }
     };
     if (preview_) {
@@ -401,13 +407,18 @@ DataWindowView::Hit DataWindowView::hitTest(QPoint pos) {
     const double x = (pos.x() + horizontalScrollBar()->value()) / s;
     if (pos.y() < headerPx) {
         hit.band = "header";
-        if (const paint::BandStyle *b = r.topStyle().band("header")) hit.object = objectAt(*b, QPointF(x, pos.y() / s));
+        if (const paint::BandStyle *b = r.topStyle().band("header")) {
+            hit.shownRow = paint::valueRow(*b, 0, rowsContext, dw_);
+            hit.object = objectAt(*b, QPointF(x, pos.y() / s));
+        }
         return hit;
     }
     if (pos.y() >= footerTop) {
         hit.band = "footer";
-        if (const paint::BandStyle *b = r.topStyle().band("footer"))
+        if (const paint::BandStyle *b = r.topStyle().band("footer")) {
+            hit.shownRow = paint::valueRow(*b, 0, rowsContext, dw_);
             hit.object = objectAt(*b, QPointF(x, (pos.y() - footerTop) / s));
+        }
         return hit;
     }
     const double y = (pos.y() - headerPx + verticalScrollBar()->value()) / s;
@@ -425,7 +436,7 @@ bool DataWindowView::viewportEvent(QEvent *event) {
     auto *help = static_cast<QHelpEvent *>(event);
     const Hit hit = hitTest(help->pos());
     paint::ScreenLine line;
-    if (hit.style && hit.layout) line = paint::screenLine(dw_, *hit.layout, *hit.style, hit.row);
+    if (hit.style && hit.layout) line = paint::screenLine(dw_, *hit.layout, *hit.style, hit.shownRow);
     if (line.cut)
         QToolTip::showText(help->globalPos(), line.whole, viewport());
     else

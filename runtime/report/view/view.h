@@ -60,6 +60,9 @@ public:
         long row = 0;
         std::string object;
         std::string band;
+        // The row whose values the band under the point shows (a group
+        // header's or trailer's row, the last row for the summary); 0 for none.
+        long shownRow = 0;
         // How the object is drawn, and in which layout's style.
         const paint::ObjectStyle *style = nullptr;
         const paint::ReportStyle *layout = nullptr;

@@ -108,6 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"what grew but holds no line to break at (a nested report) is cut at the page's foot",
                   {row(30), Strip{150, -1, false, false, false, false, true, {}}}, 100, "[0][1@0+100][1@100+50]",
                   "1/3 2/3 3/3 "},
+        BreakCase{"a reset group whose grown header does not begin on the rest of the page numbers anew",
+                  {group(10, true, true), row(80), Strip{60, -1, false, true, false, true, true, {20, 40}}, row(10)},
+                  100, "[0 1][2 3]", "1/1 1/1 "},
         BreakCase{"a heading taller than half the page does not repeat, so that the rest goes on",
                   {heading(60, 0), lines(300, 20, 0)}, 100, "[0 1@0+40][1@40+100][1@140+100][1@240+60]",
                   "1/4 2/4 3/4 4/4 "}));

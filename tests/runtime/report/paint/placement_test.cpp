@@ -1,6 +1,7 @@
 // Where a band's objects stand once what grows with its content has pushed
 // what is below it down: tables of rows, each with why its places are right.
 #include "runtime/report/datawindow.h"
+#include "runtime/report/paint/layout.h"
 #include "runtime/report/paint/style.h"
 #include "runtime/report/paint/units.h"
 #include "tests/runtime/report/paint/paint_fixtures.h"
@@ -118,6 +119,36 @@ TEST(Placing, PageBreaksFallBetweenLinesAndObjects) {
     for (size_t i = 1; i < at.cuts.size() && at.cuts[i] < at.box(*a).bottom(); ++i)
         if (at.cuts[i - 1] >= beside->box.bottom()) EXPECT_NEAR(at.cuts[i] - at.cuts[i - 1], line, 0.5);
     EXPECT_LT(at.cuts.back(), at.height);
+}
+
+// The summary shows the last row: it grows with that row's value, on its
+// own and as a nested report of a print frame.
+TEST(Placing, TheSummaryGrowsWithTheLastRowItShows) {
+    const std::string summary =
+        "release 5;\n"
+        "datawindow(units=0 processing=0 )\n"
+        "header(height=1 )\nsummary(height=70 )\nfooter(height=1 )\ndetail(height=70 )\n"
+        "table(column=(type=char(400) name=a dbname=\"a\" ) )\n" +
+        object("column", "a", 0, 0, 400, 60, "id=1") +
+        "column(band=summary id=1 x=\"0\" y=\"0\" width=\"400\" height=\"60\" height.autosize=yes name=last" +
+        kFont + " )\n";
+    paintfx::Layouts layouts({{"d_summary", summary}, {"d_frame", paintfx::frame("d_summary")}});
+    for (const char *name : {"d_summary", "d_frame"}) {
+        rt::DataWindow dw;
+        ASSERT_EQ(dw.DataObject(name), 1);
+        rt::DataWindow &rows = std::string(name) == "d_frame" ? *dw.GetChild("report") : dw;
+        rows.ImportString("short\n" + words(40) + "\n");
+        rt::paint::ReportLayout plan;
+        plan.build(dw);
+        const rt::paint::BandStrip *strip = nullptr;
+        for (const auto &s : plan.strips())
+            if (s.kind == rt::paint::BandStrip::Kind::Summary) strip = &s;
+        ASSERT_NE(strip, nullptr) << name;
+        const rt::paint::ReportStyle &style = plan.parts()[static_cast<size_t>(strip->part)].style;
+        const double grown = rt::paint::measureBand(rows, style, *strip->band, 2);
+        EXPECT_GT(grown, strip->band->height + 100) << name << ": the last row's value takes several lines";
+        EXPECT_NEAR(strip->height, grown, 0.05) << name;
+    }
 }
 
 } // namespace

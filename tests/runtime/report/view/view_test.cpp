@@ -4,6 +4,7 @@
 #include "runtime/report/view/control.h"
 #include "runtime/report/view/view.h"
 #include "runtime/report/paint/style.h"
+#include "runtime/report/paint/text.h"
 #include "tests/runtime/report/paint/paint_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,115 @@ TEST(Control, ALineTooWideForItsColumnIsElidedInTheMiddleWithTheWholeTextInATip)
     EXPECT_FALSE(rt::paint::screenLine(dw, *hit.layout, *hit.style, 1).cut);
     EXPECT_EQ(tipAt(view, QPoint(20, firstY)), "") << "a name shown whole needs no tip";
     EXPECT_EQ(tipAt(view, QPoint(590, secondY)), "") << "nor does a point beside the columns";
+}
+
+// One name column of `width` units.
+std::string nameList(int width) {
+    return "release 5;\n"
+           "datawindow(units=0 color=16777215 processing=0 )\n"
+           "header(height=1 )\nsummary(height=1 )\nfooter(height=1 )\ndetail(height=65 )\n"
+           "table(column=(type=char(80) name=entry dbname=\"entry\" ) )\n"
+           "column(band=detail id=1 alignment=\"0\" x=\"5\" y=\"4\" height=\"57\" width=\"" +
+           std::to_string(width) + "\" name=entry" + paintfx::kFont + " )\n";
+}
+
+TEST(Control, ALineThatIsDrawnTooWideIsCutThoughKerningWouldSqueezeItIn) {
+    // Pairs that kern: glyph advances added up (as the line is drawn) make
+    // it wider than shaped text would be.
+    const QString text = QStringLiteral("AVAVAVAVAVAVAVAVAVAV");
+    paintfx::Layouts layouts{{{"d_probe", nameList(100)}}};
+    rt::DataWindow probe;
+    ASSERT_EQ(probe.DataObject("d_probe"), 1);
+    rt::paint::ReportStyle probeStyle;
+    probeStyle.build(probe);
+    const QFont font = probeStyle.band("detail")->objects.front().font;
+    const double drawn = rt::paint::lineAdvance(font, text), shaped = QFontMetricsF(font).horizontalAdvance(text);
+    const rt::paint::Units u(0);
+    ASSERT_GT(drawn - shaped, 2 * u.x(1)) << drawn << " " << shaped;
+    // A box between the two widths.
+    const int width = static_cast<int>(u.toX((drawn + shaped) / 2));
+
+    paintfx::Layouts list{{{"d_names", nameList(width)}}};
+    rt::DataWindowControl dw(nullptr, "dw_names");
+    ASSERT_EQ(dw.DataObject("d_names"), 1);
+    dw.ImportString(text.toStdString() + "\n");
+    rt::DataWindowView *view = dw.view();
+    view->resize(600, 300);
+    view->show();
+    settle();
+    const QPoint at(10, 8);
+    const rt::DataWindowView::Hit hit = view->hitTest(at);
+    ASSERT_EQ(hit.object, "entry");
+    ASSERT_LT(hit.style->box.width(), drawn);
+    const rt::paint::ScreenLine line = rt::paint::screenLine(dw, *hit.layout, *hit.style, 1);
+    EXPECT_TRUE(line.cut);
+    EXPECT_NE(line.shown.toStdString(), text.toStdString()) << "elided in the middle";
+    EXPECT_LE(rt::paint::lineAdvance(font, line.shown), hit.style->box.width() + 0.01) << "and fits as drawn";
+    EXPECT_EQ(tipAt(view, at), text.toStdString());
+}
+
+// Stacked objects, as a layout's properties are listed: a value that grows
+// pushes the one below it down; a group header and the summary show a
+// row's values too.
+const std::string kStacked =
+    "release 5;\n"
+    "datawindow(units=0 color=16777215 processing=0 )\n"
+    "header(height=1 )\nsummary(height=73 )\nfooter(height=1 )\ndetail(height=160 )\n"
+    "table(column=(type=char(400) name=a dbname=\"a\" ) column=(type=char(400) name=b dbname=\"b\" )\n"
+    " column=(type=char(100) name=grp dbname=\"grp\" ) )\n"
+    "group(level=1 header.height=73 trailer.height=1 by=(\"grp\" ) )\n"
+    "column(band=header.1 id=3 alignment=\"0\" x=\"5\" y=\"4\" height=\"57\" width=\"300\" name=grp" +
+    paintfx::kFont + " )\n"
+    "column(band=detail id=1 alignment=\"0\" x=\"5\" y=\"0\" height=\"60\" width=\"400\" height.autosize=yes "
+    "name=a" + paintfx::kFont + " )\n"
+    "column(band=detail id=2 alignment=\"0\" x=\"5\" y=\"80\" height=\"60\" width=\"400\" name=b" +
+    paintfx::kFont + " )\n"
+    "column(band=summary id=2 alignment=\"0\" x=\"5\" y=\"4\" height=\"57\" width=\"300\" name=last" +
+    paintfx::kFont + " )\n";
+
+TEST(Control, ClicksAndTipsFindObjectsWhereTheyAreDrawn) {
+    paintfx::Layouts layouts{{{"d_stacked", kStacked}}};
+    rt::DataWindowControl dw(nullptr, "dw_props");
+    ASSERT_EQ(dw.DataObject("d_stacked"), 1);
+    const std::string group = "group_name_that_is_far_too_long_for_its_box";
+    const std::string last = "the_last_value_that_is_far_too_wide_for_its_box";
+    std::string longA;
+    for (int i = 0; i < 14; ++i) longA += "word" + std::to_string(i) + " ";
+    dw.ImportString(longA + "\tbee\t" + group + "\nx\t" + last + "\t" + group + "\n");
+    rt::DataWindowView *view = dw.view();
+    view->resize(600, 500);
+    view->show();
+    settle();
+
+    // Where b stands in the first row once a has grown, from the top of the rows.
+    rt::paint::ReportStyle style;
+    style.build(dw);
+    const rt::paint::BandStyle &detail = *style.band("detail");
+    const rt::paint::ObjectStyle *b = nullptr;
+    for (const auto &o : detail.objects)
+        if (o.object->name == "b") b = &o;
+    ASSERT_NE(b, nullptr);
+    const rt::paint::Units u(0);
+    const double rowTop = u.y(1) + u.y(73);  // page header, group header
+    const rt::paint::BandPlacement at = rt::paint::placeBand(dw, style, detail, 1);
+    ASSERT_GT(at.box(*b).top(), b->box.bottom() + u.y(60)) << "a pushes b down by more than a line";
+    constexpr double s = 96.0 / rt::paint::kDotsPerInch;
+    const int bY = static_cast<int>((rowTop + at.box(*b).center().y()) * s);
+    Events events;
+    events.watch(dw);
+    press(view, QPoint(20, bY), Qt::LeftButton);
+    EXPECT_EQ(events.seen, std::vector<std::string>{"clicked 1 b"});
+    EXPECT_EQ(tipAt(view, QPoint(20, bY)), "");
+
+    // The group header's column and the summary's show values of a row:
+    // cut, they have their whole text in a tip.
+    const int groupY = static_cast<int>((u.y(1) + u.y(4) + u.y(57) / 2) * s);
+    EXPECT_EQ(view->hitTest(QPoint(20, groupY)).object, "grp");
+    EXPECT_EQ(tipAt(view, QPoint(20, groupY)), group);
+    const double summaryTop = rowTop + at.height + u.y(160) + u.y(1);  // the rows, the trailer
+    const int summaryY = static_cast<int>((summaryTop + u.y(4) + u.y(57) / 2) * s);
+    EXPECT_EQ(view->hitTest(QPoint(20, summaryY)).object, "last");
+    EXPECT_EQ(tipAt(view, QPoint(20, summaryY)), last);
 }
 
 TEST(Control, PreviewZoomAndRulersFollowTheProperties) {
