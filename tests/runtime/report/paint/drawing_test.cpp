@@ -246,7 +246,9 @@ TEST(Geometry, UnitsColoursAndPaper) {
                          ColourCase{79741120, QColor(192, 192, 192), false}}) {
         rt::paint::Colour got = rt::paint::pbColour(c.code);
         EXPECT_EQ(got.transparent, c.transparent) << c.code;
-        if (!c.transparent) EXPECT_EQ(got.color, c.color) << c.code;
+        if (!c.transparent) {
+            EXPECT_EQ(got.color, c.color) << c.code;
+        }
     }
     EXPECT_TRUE(rt::paint::pbColour("\"536870912\"", 0).transparent);
     EXPECT_EQ(rt::paint::pbColour("junk", 255).color, QColor(255, 0, 0));

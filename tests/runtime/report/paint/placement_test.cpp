@@ -117,7 +117,9 @@ TEST(Placing, PageBreaksFallBetweenLinesAndObjects) {
     // Between a's lines: the cuts inside a are one line apart.
     const double line = QFontMetricsF(a->font).height();
     for (size_t i = 1; i < at.cuts.size() && at.cuts[i] < at.box(*a).bottom(); ++i)
-        if (at.cuts[i - 1] >= beside->box.bottom()) EXPECT_NEAR(at.cuts[i] - at.cuts[i - 1], line, 0.5);
+        if (at.cuts[i - 1] >= beside->box.bottom()) {
+            EXPECT_NEAR(at.cuts[i] - at.cuts[i - 1], line, 0.5);
+        }
     EXPECT_LT(at.cuts.back(), at.height);
 }
 
