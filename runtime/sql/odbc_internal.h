@@ -76,8 +76,9 @@ public:
     void finish();
 
     // A statement handle of this connection with its query timeout set, or
-    // SQL_NULL_HSTMT. Handles are freed through freeStatement, or all at
-    // once when the connection closes.
+    // SQL_NULL_HSTMT. Handles are freed through freeStatement (once a
+    // cancel sent for the call is over), or all at once when the connection
+    // closes.
     SQLHSTMT allocStatement();
     void freeStatement(SQLHSTMT stmt);
     // DISCONNECT on the thread: frees every statement handle, commits when

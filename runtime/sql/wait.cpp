@@ -231,7 +231,7 @@ void Link::sendCancel(SqlRun &run) {
     if (current_ != &run || !run.statement_) return;
     ++cancelling_;
     // The handle stays valid until the cancel is over: the connection's
-    // thread starts nothing else before.
+    // thread starts nothing else before, and frees no statement before.
     try {
         auto counted = std::make_shared<DatabaseThread>();
         std::thread([self = shared_from_this(), stmt = run.statement_, counted] {
@@ -264,6 +264,14 @@ SQLHSTMT Link::allocStatement() {
 }
 
 void Link::freeStatement(SQLHSTMT stmt) {
+    {
+        // The call that frees the statement it runs (EXECUTE IMMEDIATE) may
+        // have been cancelled as the statement ended: that cancel must be
+        // over before the handle goes, and no other may follow it.
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (current_ && current_->statement_ == stmt) current_->statement_ = nullptr;
+        changed_.wait(lock, [this] { return cancelling_ == 0; });
+    }
     for (auto it = statements_.begin(); it != statements_.end(); ++it)
         if (*it == stmt) {
             statements_.erase(it);
