@@ -215,14 +215,19 @@ void Link::finish() {
     std::unique_lock<std::mutex> lock(mutex_);
     if (finished_) return;
     finished_ = true;
-    // From now on the thread only closes: the program's end waits for it.
-    if (started_ && !here_) closing_ = std::make_shared<DatabaseThread>();
+    // A connection made on the calling thread (under the driver manager's
+    // prompt) with no call since is closed on a thread of its own as well:
+    // closing may wait on the database. Every call so far ran here, so its
+    // handle may be looked at.
+    if (!started_ && dbc != SQL_NULL_HDBC) start();
     if (!started_ || here_) {
         // No thread: what is left is closed here (nothing is running).
         lock.unlock();
         closeQuietly();
         return;
     }
+    // From now on the thread only closes: the program's end waits for it.
+    closing_ = std::make_shared<DatabaseThread>();
     changed_.notify_all();
 }
 
