@@ -110,7 +110,12 @@ std::string loginAttributes(const DataSourceChoice &login) {
     return out;
 }
 
-void wipe(std::string &secret) { std::fill(secret.begin(), secret.end(), '\0'); }
+// Overwrites the whole buffer of a secret, so that what a shorter text
+// written over a longer one (or a move) left behind goes too.
+void wipe(std::string &secret) {
+    secret.resize(secret.capacity());
+    std::fill(secret.begin(), secret.end(), '\0');
+}
 
 // SQLConnect with the data source, user and password as they stand.
 SQLRETURN connectLogin(SQLHDBC dbc, const DataSourceChoice &login) {
@@ -425,11 +430,14 @@ long transaction::connect(const ConnectPrompt *prompt) {
         ~Request() {
             if (login) wipe(login->password);
             wipe(connectString);
+            for (auto &secret : secrets) wipe(secret); // what the transaction took is moved from
         }
     };
+    // The request gets copies (wiped when it goes); the ones here are wiped
+    // at once.
     auto request = std::make_shared<Request>();
-    request->login = std::move(login);
-    request->connectString = std::move(connectString);
+    request->login = login;
+    request->connectString = connectString;
     if (managerPrompt) {
         request->prompt = *managerPrompt;
         request->withPrompt = true;
