@@ -68,8 +68,10 @@ public:
     // dropped. `here` runs the job on the calling thread instead (for the
     // driver manager's own prompt, which must open its window there).
     std::optional<Outcome> call(SqlRun::Kind kind, Job job, bool here = false);
-    // Queues work nobody waits for; refused once finish() was called.
-    void post(std::function<void()> work);
+    // Queues work that no call waits for (freeing a handle, closing in the
+    // background). Answers its run, which the caller may wait on for a
+    // while; null when refused, once finish() was called.
+    std::shared_ptr<SqlRun> post(std::function<void()> work);
     // No further calls come: once the queued ones have run, the thread
     // closes the connection (given up: what it did not commit is rolled
     // back) when it is still open, and ends.

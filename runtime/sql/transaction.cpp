@@ -12,7 +12,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <future>
 #include <optional>
 
 // Where unixODBC looks for data sources (what `odbcinst -j` prints):
@@ -519,14 +518,9 @@ long transaction::Disconnect(DisconnectWait wait) {
     std::shared_ptr<Link> link = impl.link;
     Link *l = link.get();
     if (wait != DisconnectWait::ForAnswer) {
-        auto closed = std::make_shared<std::promise<void>>();
-        std::future<void> over = closed->get_future();
-        link->post([l, closed] {
-            l->disconnect(true);
-            closed->set_value();
-        });
+        std::shared_ptr<SqlRun> closing = link->post([l] { l->disconnect(true); });
         dropConnection(*this, {});
-        if (wait == DisconnectWait::AMoment) over.wait_for(kDisconnectMoment);
+        if (closing && wait == DisconnectWait::AMoment) closing->waitFor(kDisconnectMoment);
         return recordSuccess(*this);
     }
     Outcome outcome = runCall(*this, SqlRun::Kind::Other, [l](SqlRun &) { return l->disconnect(true); });

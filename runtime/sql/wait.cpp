@@ -150,7 +150,14 @@ void Link::loop() {
 void Link::runUnlocked(std::unique_lock<std::mutex> &lock, SqlRun &run) {
     current_ = &run;
     lock.unlock();
-    run.job_(run);
+    // A job that throws fails its call (see call); posted work just ends.
+    try {
+        run.job_(run);
+    } catch (const std::exception &e) {
+        run.failure_ = std::string("The database call failed: ") + e.what();
+    } catch (...) {
+        run.failure_ = "The database call failed.";
+    }
     lock.lock();
     current_ = nullptr;
     lock.unlock();
@@ -167,25 +174,19 @@ void Link::runHere(std::unique_lock<std::mutex> &lock, SqlRun &run) {
 
 std::optional<Outcome> Link::call(SqlRun::Kind kind, Job job, bool here) {
     auto outcome = std::make_shared<Outcome>();
-    std::shared_ptr<SqlRun> run(new SqlRun(
-        kind,
-        [job = std::move(job), outcome](SqlRun &r) {
-            try {
-                *outcome = job(r);
-            } catch (const std::exception &e) {
-                *outcome = Outcome::error(std::string("The database call failed: ") + e.what());
-            } catch (...) {
-                *outcome = Outcome::error("The database call failed.");
-            }
-        },
-        weak_from_this()));
+    std::shared_ptr<SqlRun> run(
+        new SqlRun(kind, [job = std::move(job), outcome](SqlRun &r) { *outcome = job(r); }, weak_from_this()));
+    // Read once the call has ended.
+    auto ended = [&run, &outcome] {
+        return run->failure_.empty() ? std::move(*outcome) : Outcome::error(run->failure_);
+    };
     {
         std::unique_lock<std::mutex> lock(mutex_);
         if (finished_) return Outcome::error(std::string(kNotConnected));
         if (!started_ && !here) start();
         if (here || here_) {
             runHere(lock, *run);
-            return *outcome;
+            return ended();
         }
         queue_.push_back(run);
         changed_.notify_all();
@@ -194,21 +195,22 @@ std::optional<Outcome> Link::call(SqlRun::Kind kind, Job job, bool here) {
     if (keep) keep(*run);
     run->wait();
     if (run->abandoned()) return std::nullopt;
-    return *outcome;
+    return ended();
 }
 
-void Link::post(std::function<void()> work) {
+std::shared_ptr<SqlRun> Link::post(std::function<void()> work) {
     auto run = std::shared_ptr<SqlRun>(
         new SqlRun(SqlRun::Kind::Other, [work = std::move(work)](SqlRun &) { work(); }, weak_from_this()));
     std::unique_lock<std::mutex> lock(mutex_);
-    if (finished_) return;
+    if (finished_) return nullptr;
     if (!started_) start();
     if (here_) {
         runHere(lock, *run);
-        return;
+        return run;
     }
-    queue_.push_back(std::move(run));
+    queue_.push_back(run);
     changed_.notify_all();
+    return run;
 }
 
 void Link::finish() {

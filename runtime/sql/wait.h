@@ -71,6 +71,7 @@ private:
 
     const Kind kind_;
     std::function<void(SqlRun &)> job_;
+    std::string failure_; // why the job failed, when it threw; set before complete()
     std::weak_ptr<Link> link_;
     void *statement_ = nullptr; // what a cancel stops; guarded by the link's mutex
     mutable std::mutex mutex_;
