@@ -12,11 +12,12 @@
 // program either waits for (under the installed waiter, see wait.h) or hands
 // work it need not wait for (freeing handles, closing in the background).
 //
-// Ownership: the calls capture by shared pointer everything they work on
-// (the Link, a statement's StatementCore, their own SqlRun), never the
-// transaction or the statement objects, so a call the program gave up may go
-// on after those are gone. The Link's thread holds the Link until it ends;
-// its last step closes the connection when nothing else did.
+// Ownership: a call is given the Link and its own SqlRun as it runs, and
+// captures by shared pointer what else it works on (a statement's
+// StatementCore, the text or values it sends), never the transaction or the
+// statement objects, so a call the program gave up may go on after those
+// are gone. The Link's thread holds the Link until it ends; its last step
+// closes the connection when nothing else did.
 #include "runtime/report/value.h"
 #include "runtime/sql/statement.h"
 #include "runtime/sql/transaction.h"
@@ -55,7 +56,7 @@ struct DatabaseThread;
 // queue is touched only by the calls, on that thread.
 class Link : public std::enable_shared_from_this<Link> {
 public:
-    using Job = std::function<Outcome(SqlRun &)>;
+    using Job = std::function<Outcome(Link &, SqlRun &)>;
 
     Link() = default;
     Link(const Link &) = delete;
@@ -71,7 +72,7 @@ public:
     // Queues work that no call waits for (freeing a handle, closing in the
     // background). Answers its run, which the caller may wait on for a
     // while; null when refused, once finish() was called.
-    std::shared_ptr<SqlRun> post(std::function<void()> work);
+    std::shared_ptr<SqlRun> post(std::function<void(Link &)> work);
     // No further calls come: once the queued ones have run, the thread
     // closes the connection (given up: what it did not commit is rolled
     // back) when it is still open, and ends.

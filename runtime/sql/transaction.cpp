@@ -449,11 +449,10 @@ long transaction::connect(const ConnectPrompt *prompt) {
 
     auto link = std::make_shared<Link>();
     link->queryTimeout = queryTimeout;
-    Link *l = link.get();
-    auto job = [l, env, request](SqlRun &) -> Outcome {
+    auto job = [env, request](Link &l, SqlRun &) -> Outcome {
         SQLHDBC dbc = SQL_NULL_HDBC;
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc)))
-            return l->diagnostics(SQL_HANDLE_ENV, env, "Connecting");
+            return l.diagnostics(SQL_HANDLE_ENV, env, "Connecting");
         const auto &timeouts = request->timeouts;
         if (timeouts.login > 0)
             SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT,
@@ -468,13 +467,13 @@ long transaction::connect(const ConnectPrompt *prompt) {
             return Outcome::error("The choice of the ODBC data source was cancelled.");
         }
         if (!SQL_SUCCEEDED(rc)) {
-            Outcome failed = l->diagnostics(SQL_HANDLE_DBC, dbc, "Connecting");
+            Outcome failed = l.diagnostics(SQL_HANDLE_DBC, dbc, "Connecting");
             SQLFreeHandle(SQL_HANDLE_DBC, dbc);
             return failed;
         }
-        l->dbc = dbc;
-        l->autoCommitApplied = true;
-        l->utf8 = driverSpeaksUtf8(dbc);
+        l.dbc = dbc;
+        l.autoCommitApplied = true;
+        l.utf8 = driverSpeaksUtf8(dbc);
         if (timeouts.connection > 0)
             SQLSetConnectAttr(dbc, SQL_ATTR_CONNECTION_TIMEOUT,
                               reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeouts.connection)),
@@ -482,12 +481,12 @@ long transaction::connect(const ConnectPrompt *prompt) {
         if (request->isolation &&
             !SQL_SUCCEEDED(SQLSetConnectAttr(dbc, SQL_ATTR_TXN_ISOLATION,
                                              reinterpret_cast<SQLPOINTER>(request->isolation), SQL_IS_UINTEGER))) {
-            Outcome failed = l->diagnostics(SQL_HANDLE_DBC, dbc, "Setting the isolation level");
-            l->disconnect(false);
+            Outcome failed = l.diagnostics(SQL_HANDLE_DBC, dbc, "Setting the isolation level");
+            l.disconnect(false);
             return failed;
         }
-        if (auto failed = l->syncAutoCommit(request->autoCommit)) {
-            l->disconnect(false);
+        if (auto failed = l.syncAutoCommit(request->autoCommit)) {
+            l.disconnect(false);
             return *failed;
         }
         return {};
@@ -503,9 +502,9 @@ long transaction::connect(const ConnectPrompt *prompt) {
         link->finish();
         return record(*this, *outcome);
     }
+    impl.handle = reinterpret_cast<std::intptr_t>(link->dbc);
+    impl.utf8 = link->utf8;
     impl.link = std::move(link);
-    impl.handle = reinterpret_cast<std::intptr_t>(l->dbc);
-    impl.utf8 = l->utf8;
     impl.dropped.clear();
     return recordSuccess(*this);
 }
@@ -515,15 +514,13 @@ long transaction::Disconnect(DisconnectWait wait) {
     SQLNRows = 0;
     if (auto why = refusal(*this); !why.empty()) return recordError(*this, why);
     for (auto *s : impl.statements) detachStatement(*s);
-    std::shared_ptr<Link> link = impl.link;
-    Link *l = link.get();
     if (wait != DisconnectWait::ForAnswer) {
-        std::shared_ptr<SqlRun> closing = link->post([l] { l->disconnect(true); });
+        std::shared_ptr<SqlRun> closing = impl.link->post([](Link &l) { l.disconnect(true); });
         dropConnection(*this, {});
         if (closing && wait == DisconnectWait::AMoment) closing->waitFor(kDisconnectMoment);
         return recordSuccess(*this);
     }
-    Outcome outcome = runCall(*this, SqlRun::Kind::Other, [l](SqlRun &) { return l->disconnect(true); });
+    Outcome outcome = runCall(*this, SqlRun::Kind::Other, [](Link &l, SqlRun &) { return l.disconnect(true); });
     // Unconnected afterwards whatever the outcome.
     if (impl.link) dropConnection(*this, {});
     return record(*this, outcome);
@@ -534,10 +531,9 @@ namespace {
 long endTransaction(transaction &t, SQLSMALLINT completion, const char *what) {
     t.SQLNRows = 0;
     if (auto why = refusal(t); !why.empty()) return recordError(t, why);
-    Link *l = t.impl().link.get();
-    return record(t, runCall(t, SqlRun::Kind::Other, [l, completion, what](SqlRun &) -> Outcome {
-                      if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, l->dbc, completion)))
-                          return l->diagnostics(SQL_HANDLE_DBC, l->dbc, what);
+    return record(t, runCall(t, SqlRun::Kind::Other, [completion, what](Link &l, SqlRun &) -> Outcome {
+                      if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, l.dbc, completion)))
+                          return l.diagnostics(SQL_HANDLE_DBC, l.dbc, what);
                       return {};
                   }));
 }
@@ -552,28 +548,27 @@ long transaction::ExecuteImmediate(std::string_view sql) {
     auto &impl = *impl_;
     SQLNRows = 0;
     if (auto why = refusal(*this); !why.empty()) return recordError(*this, why);
-    Link *l = impl.link.get();
     auto text = std::make_shared<std::string>(impl.toDb(sql));
     auto rows = std::make_shared<SQLLEN>(0);
     const bool autoCommit = AutoCommit;
-    Outcome outcome = runCall(*this, SqlRun::Kind::Statement, [l, text, rows, autoCommit](SqlRun &run) -> Outcome {
-        if (auto failed = l->syncAutoCommit(autoCommit)) return *failed;
-        SQLHSTMT st = l->allocStatement();
-        if (st == SQL_NULL_HSTMT) return l->diagnostics(SQL_HANDLE_DBC, l->dbc, "Executing");
+    Outcome outcome = runCall(*this, SqlRun::Kind::Statement, [text, rows, autoCommit](Link &l, SqlRun &run) -> Outcome {
+        if (auto failed = l.syncAutoCommit(autoCommit)) return *failed;
+        SQLHSTMT st = l.allocStatement();
+        if (st == SQL_NULL_HSTMT) return l.diagnostics(SQL_HANDLE_DBC, l.dbc, "Executing");
         Outcome result;
-        if (!l->publish(run, st)) {
+        if (!l.publish(run, st)) {
             result = Outcome::error(std::string(kCancelled));
         } else {
             const SQLRETURN rc = SQLExecDirect(st, (SQLCHAR *)text->data(), static_cast<SQLINTEGER>(text->size()));
             if (rc == SQL_NO_DATA) {
                 result.code = 100;
             } else if (!SQL_SUCCEEDED(rc)) {
-                result = l->diagnostics(SQL_HANDLE_STMT, st, "Executing");
+                result = l.diagnostics(SQL_HANDLE_STMT, st, "Executing");
             } else if (!SQL_SUCCEEDED(SQLRowCount(st, rows.get())) || *rows < 0) {
                 *rows = 0;
             }
         }
-        l->freeStatement(st);
+        l.freeStatement(st);
         return result;
     });
     record(*this, outcome);

@@ -55,7 +55,7 @@ bool DatabaseThreadsRunning() {
 
 SqlWaiter setSqlWaiter(SqlWaiter waiter) { return std::exchange(installedWaiter(), std::move(waiter)); }
 
-SqlRun::SqlRun(Kind kind, std::function<void(SqlRun &)> job, std::weak_ptr<Link> link)
+SqlRun::SqlRun(Kind kind, std::function<void(Link &, SqlRun &)> job, std::weak_ptr<Link> link)
     : kind_(kind), job_(std::move(job)), link_(std::move(link)) {}
 
 SqlRun::~SqlRun() = default;
@@ -152,7 +152,7 @@ void Link::runUnlocked(std::unique_lock<std::mutex> &lock, SqlRun &run) {
     lock.unlock();
     // A job that throws fails its call (see call); posted work just ends.
     try {
-        run.job_(run);
+        run.job_(*this, run);
     } catch (const std::exception &e) {
         run.failure_ = std::string("The database call failed: ") + e.what();
     } catch (...) {
@@ -175,7 +175,8 @@ void Link::runHere(std::unique_lock<std::mutex> &lock, SqlRun &run) {
 std::optional<Outcome> Link::call(SqlRun::Kind kind, Job job, bool here) {
     auto outcome = std::make_shared<Outcome>();
     std::shared_ptr<SqlRun> run(
-        new SqlRun(kind, [job = std::move(job), outcome](SqlRun &r) { *outcome = job(r); }, weak_from_this()));
+        new SqlRun(kind, [job = std::move(job), outcome](Link &l, SqlRun &r) { *outcome = job(l, r); },
+                   weak_from_this()));
     // Read once the call has ended.
     auto ended = [&run, &outcome] {
         return run->failure_.empty() ? std::move(*outcome) : Outcome::error(run->failure_);
@@ -198,9 +199,9 @@ std::optional<Outcome> Link::call(SqlRun::Kind kind, Job job, bool here) {
     return ended();
 }
 
-std::shared_ptr<SqlRun> Link::post(std::function<void()> work) {
+std::shared_ptr<SqlRun> Link::post(std::function<void(Link &)> work) {
     auto run = std::shared_ptr<SqlRun>(
-        new SqlRun(SqlRun::Kind::Other, [work = std::move(work)](SqlRun &) { work(); }, weak_from_this()));
+        new SqlRun(SqlRun::Kind::Other, [work = std::move(work)](Link &l, SqlRun &) { work(l); }, weak_from_this()));
     std::unique_lock<std::mutex> lock(mutex_);
     if (finished_) return nullptr;
     if (!started_) start();
