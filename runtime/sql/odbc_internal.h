@@ -108,9 +108,14 @@ public:
     // Used by SqlRun: sends SQLCancel for `run` when it is the call
     // running and its statement is known.
     void sendCancel(SqlRun &run);
-    // Used by a call: names the statement a cancel stops; false when a
-    // cancel came first (the call then does not start the statement).
-    bool publish(SqlRun &run, SQLHSTMT stmt);
+    // Used by a call: names the statement a cancel stops; the outcome of a
+    // cancel that came first (the call then does not start the statement).
+    std::optional<Outcome> publish(SqlRun &run, SQLHSTMT stmt);
+    // Used by a call: runs `stmt` (SQLExecDirect of `direct`, or SQLExecute
+    // of what it has prepared when `direct` is null) once published: 100
+    // when it found no row, the driver's error when it failed. `rows` gets
+    // the rows it changed, -1 when the driver cannot tell.
+    Outcome execute(SqlRun &run, SQLHSTMT stmt, const std::string *direct, long &rows);
 
 private:
     void start();
@@ -165,6 +170,16 @@ struct StatementCore {
     bool aheadAsText = false;
     std::optional<Outcome> end;
     size_t batch = 0;
+
+    // Forgets the result of the statement run before: its columns, the rows
+    // it changed and the rows fetched ahead.
+    void clearResult() {
+        cols.clear();
+        rows = -1;
+        ahead.clear();
+        end.reset();
+        batch = 0;
+    }
 };
 
 struct transaction::Impl {

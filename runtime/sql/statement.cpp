@@ -283,8 +283,8 @@ constexpr size_t kLargestBatch = 2048;
 // Fetches rows ahead of the program, up to the batch, or until the rows end
 // (c.end then says how).
 Outcome fetchAhead(Link &l, StatementCore &c, SqlRun &run, bool asText) {
-    if (!l.publish(run, c.stmt)) {
-        c.end = Outcome::error(std::string(kCancelled));
+    if (auto cancelled = l.publish(run, c.stmt)) {
+        c.end = std::move(cancelled);
         return {};
     }
     c.batch = c.batch == 0 ? kFirstBatch : std::min(c.batch * 2, kLargestBatch);
@@ -373,12 +373,9 @@ long SqlStatement::Prepare(std::string_view sql) {
             SQLFreeStmt(c->stmt, SQL_CLOSE);
             SQLFreeStmt(c->stmt, SQL_RESET_PARAMS);
         }
-        c->cols.clear();
-        c->rows = -1;
+        c->clearResult();
         c->paramCount = -1;
-        c->ahead.clear();
-        c->end.reset();
-        if (!l.publish(run, c->stmt)) return Outcome::error(std::string(kCancelled));
+        if (auto cancelled = l.publish(run, c->stmt)) return *cancelled;
         if (!SQL_SUCCEEDED(SQLPrepare(c->stmt, (SQLCHAR *)text->data(), static_cast<SQLINTEGER>(text->size()))))
             return l.diagnostics(SQL_HANDLE_STMT, c->stmt, "Preparing");
         SQLSMALLINT n = 0;
@@ -407,22 +404,11 @@ long SqlStatement::Execute(const std::vector<Value> &params) {
     Outcome outcome = runCall(t, SqlRun::Kind::Statement, [c, values, autoCommit](Link &l, SqlRun &run) -> Outcome {
         if (auto failed = l.syncAutoCommit(autoCommit)) return *failed;
         SQLFreeStmt(c->stmt, SQL_CLOSE);
-        c->cols.clear();
-        c->rows = -1;
-        c->ahead.clear();
-        c->end.reset();
-        c->batch = 0;
+        c->clearResult();
         SQLFreeStmt(c->stmt, SQL_RESET_PARAMS);
         if (auto failed = bindValues(l, *c, *values)) return *failed;
-        if (!l.publish(run, c->stmt)) return Outcome::error(std::string(kCancelled));
-        const SQLRETURN rc = SQLExecute(c->stmt);
-        if (rc == SQL_NO_DATA) {
-            c->rows = 0;
-            return {100, 0, {}};
-        }
-        if (!SQL_SUCCEEDED(rc)) return l.diagnostics(SQL_HANDLE_STMT, c->stmt, "Executing");
-        SQLLEN rows = -1;
-        if (SQL_SUCCEEDED(SQLRowCount(c->stmt, &rows))) c->rows = static_cast<long>(rows);
+        Outcome ran = l.execute(run, c->stmt, nullptr, c->rows);
+        if (ran.code != 0) return ran;
         describe(l, *c);
         if (c->cols.empty()) SQLFreeStmt(c->stmt, SQL_CLOSE);
         return {};

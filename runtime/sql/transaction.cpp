@@ -549,30 +549,19 @@ long transaction::ExecuteImmediate(std::string_view sql) {
     SQLNRows = 0;
     if (auto why = refusal(*this); !why.empty()) return recordError(*this, why);
     auto text = std::make_shared<std::string>(impl.toDb(sql));
-    auto rows = std::make_shared<SQLLEN>(0);
+    auto rows = std::make_shared<long>(0);
     const bool autoCommit = AutoCommit;
-    Outcome outcome = runCall(*this, SqlRun::Kind::Statement, [text, rows, autoCommit](Link &l, SqlRun &run) -> Outcome {
+    auto job = [text, rows, autoCommit](Link &l, SqlRun &run) -> Outcome {
         if (auto failed = l.syncAutoCommit(autoCommit)) return *failed;
         SQLHSTMT st = l.allocStatement();
         if (st == SQL_NULL_HSTMT) return l.diagnostics(SQL_HANDLE_DBC, l.dbc, "Executing");
-        Outcome result;
-        if (!l.publish(run, st)) {
-            result = Outcome::error(std::string(kCancelled));
-        } else {
-            const SQLRETURN rc = SQLExecDirect(st, (SQLCHAR *)text->data(), static_cast<SQLINTEGER>(text->size()));
-            if (rc == SQL_NO_DATA) {
-                result.code = 100;
-            } else if (!SQL_SUCCEEDED(rc)) {
-                result = l.diagnostics(SQL_HANDLE_STMT, st, "Executing");
-            } else if (!SQL_SUCCEEDED(SQLRowCount(st, rows.get())) || *rows < 0) {
-                *rows = 0;
-            }
-        }
+        Outcome result = l.execute(run, st, text.get(), *rows);
         l.freeStatement(st);
         return result;
-    });
+    };
+    Outcome outcome = runCall(*this, SqlRun::Kind::Statement, std::move(job));
     record(*this, outcome);
-    if (outcome.code == 0) SQLNRows = static_cast<long>(*rows);
+    if (outcome.code == 0) SQLNRows = std::max(0L, *rows);
     return SQLCode;
 }
 

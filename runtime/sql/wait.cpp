@@ -253,10 +253,27 @@ void Link::sendCancel(SqlRun &run) {
     }
 }
 
-bool Link::publish(SqlRun &run, SQLHSTMT stmt) {
+std::optional<Outcome> Link::publish(SqlRun &run, SQLHSTMT stmt) {
     std::lock_guard<std::mutex> lock(mutex_);
     run.statement_ = stmt;
-    return !run.cancelRequested();
+    if (run.cancelRequested()) return Outcome::error(std::string(kCancelled));
+    return std::nullopt;
+}
+
+Outcome Link::execute(SqlRun &run, SQLHSTMT stmt, const std::string *direct, long &rows) {
+    rows = -1;
+    if (auto cancelled = publish(run, stmt)) return *cancelled;
+    const SQLRETURN rc =
+        direct ? SQLExecDirect(stmt, (SQLCHAR *)direct->data(), static_cast<SQLINTEGER>(direct->size()))
+               : SQLExecute(stmt);
+    if (rc == SQL_NO_DATA) {
+        rows = 0;
+        return {100, 0, {}};
+    }
+    if (!SQL_SUCCEEDED(rc)) return diagnostics(SQL_HANDLE_STMT, stmt, "Executing");
+    SQLLEN changed = -1;
+    if (SQL_SUCCEEDED(SQLRowCount(stmt, &changed))) rows = static_cast<long>(changed);
+    return {};
 }
 
 SQLHSTMT Link::allocStatement() {
