@@ -53,7 +53,8 @@ struct Outcome {
 struct DatabaseThread;
 
 // The connection's thread and what its calls share. Everything but the
-// queue is touched only by the calls, on that thread.
+// queue is touched only by the calls, on that thread; the program reads dbc
+// and utf8, which the connecting call sets, once it has connected.
 class Link : public std::enable_shared_from_this<Link> {
 public:
     using Job = std::function<Outcome(Link &, SqlRun &)>;
@@ -122,8 +123,6 @@ private:
     void loop();
     // Runs a call with the mutex held before and after, not during.
     void runUnlocked(std::unique_lock<std::mutex> &lock, SqlRun &run);
-    // Runs a call on the calling thread once the connection is idle.
-    void runHere(std::unique_lock<std::mutex> &lock, SqlRun &run);
     void closeQuietly();
     std::vector<SQLHSTMT> statements_;
 
@@ -167,7 +166,6 @@ struct StatementCore {
     // Rows fetched ahead, in order, and how the rows ended once they have:
     // 100 or the failure.
     std::deque<FetchedRow> ahead;
-    bool aheadAsText = false;
     std::optional<Outcome> end;
     size_t batch = 0;
 
@@ -185,14 +183,11 @@ struct StatementCore {
 struct transaction::Impl {
     std::shared_ptr<Link> link;     // null when not connected
     std::intptr_t handle = 0;       // the connection handle, for DBHandle()
-    bool utf8 = false;              // a copy of the link's, for text bound here
     bool busy = false;              // a call runs while the program waits
     std::string dropped;            // why the connection was dropped, if it was
     std::vector<std::string> secrets;
     std::vector<SqlStatement::Impl *> statements; // statements on this transaction
     std::vector<std::string> lost;
-
-    std::string toDb(std::string_view s) const;
 };
 
 // Outcome recording. Each answers the SQLCode it set.
@@ -204,7 +199,8 @@ long record(transaction &t, const Outcome &outcome);
 std::string refusal(const transaction &t);
 
 // Runs a call of the transaction on its connection's thread (see Link::call)
-// with the transaction busy meanwhile. When the wait is given up, the
+// with the transaction busy meanwhile; the transaction is connected (the
+// caller has checked its refusal). When the wait is given up, the
 // connection is dropped (dropConnection) and the outcome says so.
 Outcome runCall(transaction &t, SqlRun::Kind kind, Link::Job job);
 // The transaction gives its connection up at once: the connection's thread

@@ -288,7 +288,6 @@ Outcome fetchAhead(Link &l, StatementCore &c, SqlRun &run, bool asText) {
         return {};
     }
     c.batch = c.batch == 0 ? kFirstBatch : std::min(c.batch * 2, kLargestBatch);
-    c.aheadAsText = asText;
     for (size_t n = 0; n < c.batch; ++n) {
         SQLRETURN rc = SQLFetch(c.stmt);
         if (rc == SQL_NO_DATA) {
@@ -362,7 +361,7 @@ long SqlStatement::Prepare(std::string_view sql) {
     s.prepared = false;
     s.open = false;
     auto c = s.core;
-    auto text = std::make_shared<std::string>(t.impl().toDb(sql));
+    auto text = std::make_shared<std::string>(t.impl().link->toDb(sql));
     const bool autoCommit = t.AutoCommit;
     Outcome outcome = runCall(t, SqlRun::Kind::Statement, [c, text, autoCommit](Link &l, SqlRun &run) -> Outcome {
         if (auto failed = l.syncAutoCommit(autoCommit)) return *failed;
@@ -490,7 +489,9 @@ long SqlStatement::Close() {
     if (t.impl().busy) return recordError(t, kBusy);
     const bool wasOpen = s.open;
     s.open = false;
-    if (wasOpen && t.impl().link && s.core->stmt != SQL_NULL_HSTMT) {
+    // A result is open only on a statement of the connection (see
+    // detachStatement).
+    if (wasOpen) {
         auto c = s.core;
         Outcome outcome = runCall(t, SqlRun::Kind::Other, [c](Link &l, SqlRun &) -> Outcome {
             c->ahead.clear();

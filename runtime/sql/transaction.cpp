@@ -226,8 +226,6 @@ Outcome Link::diagnostics(SQLSMALLINT handleType, SQLHANDLE handle, std::string_
     return Outcome::error(std::move(text), native);
 }
 
-std::string transaction::Impl::toDb(std::string_view s) const { return utf8 ? toUtf8(s) : std::string(s); }
-
 long recordSuccess(transaction &t, long code) {
     t.SQLCode = code;
     t.SQLDBCode = 0;
@@ -262,14 +260,12 @@ void dropConnection(transaction &t, std::string why) {
     if (impl.link) impl.link->finish();
     impl.link.reset();
     impl.handle = 0;
-    impl.utf8 = false;
     for (auto *s : impl.statements) detachStatement(*s);
 }
 
 Outcome runCall(transaction &t, SqlRun::Kind kind, Link::Job job) {
     auto &impl = t.impl();
     std::shared_ptr<Link> link = impl.link;
-    if (!link) return Outcome::error(refusal(t));
     struct Busy {
         transaction::Impl &impl;
         explicit Busy(transaction::Impl &i) : impl(i) { impl.busy = true; }
@@ -503,7 +499,6 @@ long transaction::connect(const ConnectPrompt *prompt) {
         return record(*this, *outcome);
     }
     impl.handle = reinterpret_cast<std::intptr_t>(link->dbc);
-    impl.utf8 = link->utf8;
     impl.link = std::move(link);
     impl.dropped.clear();
     return recordSuccess(*this);
@@ -513,7 +508,6 @@ long transaction::Disconnect(DisconnectWait wait) {
     auto &impl = *impl_;
     SQLNRows = 0;
     if (auto why = refusal(*this); !why.empty()) return recordError(*this, why);
-    for (auto *s : impl.statements) detachStatement(*s);
     if (wait != DisconnectWait::ForAnswer) {
         std::shared_ptr<SqlRun> closing = impl.link->post([](Link &l) { l.disconnect(true); });
         dropConnection(*this, {});
@@ -548,7 +542,7 @@ long transaction::ExecuteImmediate(std::string_view sql) {
     auto &impl = *impl_;
     SQLNRows = 0;
     if (auto why = refusal(*this); !why.empty()) return recordError(*this, why);
-    auto text = std::make_shared<std::string>(impl.toDb(sql));
+    auto text = std::make_shared<std::string>(impl.link->toDb(sql));
     auto rows = std::make_shared<long>(0);
     const bool autoCommit = AutoCommit;
     auto job = [text, rows, autoCommit](Link &l, SqlRun &run) -> Outcome {

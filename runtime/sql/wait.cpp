@@ -165,13 +165,6 @@ void Link::runUnlocked(std::unique_lock<std::mutex> &lock, SqlRun &run) {
     lock.lock();
 }
 
-void Link::runHere(std::unique_lock<std::mutex> &lock, SqlRun &run) {
-    // Nothing else runs on the connection meanwhile: a caller waits for
-    // every call it makes, and what it queued without waiting runs first.
-    changed_.wait(lock, [this] { return queue_.empty() && !current_ && cancelling_ == 0; });
-    runUnlocked(lock, run);
-}
-
 std::optional<Outcome> Link::call(SqlRun::Kind kind, Job job, bool here) {
     auto outcome = std::make_shared<Outcome>();
     std::shared_ptr<SqlRun> run(
@@ -186,7 +179,9 @@ std::optional<Outcome> Link::call(SqlRun::Kind kind, Job job, bool here) {
         if (finished_) return Outcome::error(std::string(kNotConnected));
         if (!started_ && !here) start();
         if (here || here_) {
-            runHere(lock, *run);
+            // Nothing else runs meanwhile: the connection's thread has
+            // not started, or there is none to be had.
+            runUnlocked(lock, *run);
             return ended();
         }
         queue_.push_back(run);
@@ -206,7 +201,7 @@ std::shared_ptr<SqlRun> Link::post(std::function<void(Link &)> work) {
     if (finished_) return nullptr;
     if (!started_) start();
     if (here_) {
-        runHere(lock, *run);
+        runUnlocked(lock, *run);
         return run;
     }
     queue_.push_back(run);
