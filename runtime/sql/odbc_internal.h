@@ -97,8 +97,8 @@ public:
     // Text between the driver's encoding and the system code page.
     std::string toDb(std::string_view s) const;
     std::string fromDb(std::string_view s) const;
-    // The same, noting in `lost` (as UTF-8, once each) a text the code page
-    // cannot hold.
+    // The same, noting in `lost` (as UTF-8) a text the code page cannot
+    // hold (see fromUtf8 in codepage.h).
     std::string fromDb(std::string_view s, std::vector<std::string> &lost) const;
 
     SQLHDBC dbc = SQL_NULL_HDBC;
@@ -139,7 +139,7 @@ private:
 
 // One row fetched ahead of the program: values, or texts as the driver
 // writes them; with the texts of the row that the code page cannot hold,
-// as UTF-8.
+// as UTF-8 (the program takes each once).
 struct FetchedRow {
     std::vector<Value> values;
     std::vector<std::string> lost;

@@ -156,12 +156,6 @@ SQLRETURN driverConnect(SQLHDBC dbc, const std::string &connectString, const Con
     return rc;
 }
 
-bool asciiOnly(std::string_view s) {
-    for (unsigned char c : s)
-        if (c >= 0x80) return false;
-    return true;
-}
-
 } // namespace
 
 void setSqlTimeouts(SqlTimeouts timeouts) {
@@ -188,10 +182,9 @@ std::string Link::fromDb(std::string_view s) const { return utf8 ? fromUtf8(s) :
 
 std::string Link::fromDb(std::string_view s, std::vector<std::string> &lost) const {
     if (!utf8) return std::string(s);
-    std::string out = fromUtf8(s);
-    // What the code page cannot hold came back as '?' or a near letter.
-    if (!asciiOnly(s) && toUtf8(out) != s && std::find(lost.begin(), lost.end(), s) == lost.end())
-        lost.emplace_back(s);
+    bool notWhole = false;
+    std::string out = fromUtf8(s, &notWhole);
+    if (notWhole) lost.emplace_back(s);
     return out;
 }
 
