@@ -41,7 +41,7 @@ public:
     // Events.
     virtual void constructor() {}
     // Disconnects when connected, without waiting for the outcome;
-    // otherwise issues nothing.
+    // otherwise does nothing.
     virtual void destructor();
 
     // False, after the error box titled "SQL ERROR (" + class name + ")"

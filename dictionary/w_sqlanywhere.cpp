@@ -52,9 +52,10 @@ std::string withCodes(const std::string &utf8) {
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     for (char32_t code : text.toUcs4()) {
         const QByteArray one = QString::fromUcs4(&code, 1).toUtf8();
-        const std::string_view asUtf8(one.constData(), static_cast<size_t>(one.size()));
-        const std::string held = rt::fromUtf8(asUtf8);
-        if (rt::toUtf8(held) == asUtf8) {
+        bool lost = false;
+        const std::string held =
+            rt::fromUtf8(std::string_view(one.constData(), static_cast<size_t>(one.size())), &lost);
+        if (!lost) {
             out += held;
         } else {
             char buffer[16];

@@ -12,11 +12,12 @@
 // program either waits for (under the installed waiter, see wait.h) or hands
 // work it need not wait for (freeing handles, closing in the background).
 //
-// Ownership: the calls capture by shared pointer everything they work on
-// (the Link, a statement's StatementCore, their own SqlRun), never the
-// transaction or the statement objects, so a call the program gave up may go
-// on after those are gone. The Link's thread holds the Link until it ends;
-// its last step closes the connection when nothing else did.
+// Ownership: a call is given the Link and its own SqlRun as it runs, and
+// captures by shared pointer what else it works on (a statement's
+// StatementCore, the text or values it sends), never the transaction or the
+// statement objects, so a call the program gave up may go on after those
+// are gone. The Link's thread holds the Link until it ends; its last step
+// closes the connection when nothing else did.
 #include "runtime/report/value.h"
 #include "runtime/sql/statement.h"
 #include "runtime/sql/transaction.h"
@@ -52,10 +53,11 @@ struct Outcome {
 struct DatabaseThread;
 
 // The connection's thread and what its calls share. Everything but the
-// queue is touched only by the calls, on that thread.
+// queue is touched only by the calls, on that thread; the program reads dbc
+// and utf8, which the connecting call sets, once it has connected.
 class Link : public std::enable_shared_from_this<Link> {
 public:
-    using Job = std::function<Outcome(SqlRun &)>;
+    using Job = std::function<Outcome(Link &, SqlRun &)>;
 
     Link() = default;
     Link(const Link &) = delete;
@@ -68,16 +70,19 @@ public:
     // dropped. `here` runs the job on the calling thread instead (for the
     // driver manager's own prompt, which must open its window there).
     std::optional<Outcome> call(SqlRun::Kind kind, Job job, bool here = false);
-    // Queues work nobody waits for; refused once finish() was called.
-    void post(std::function<void()> work);
+    // Queues work that no call waits for (freeing a handle, closing in the
+    // background). Answers its run, which the caller may wait on for a
+    // while; null when refused, once finish() was called.
+    std::shared_ptr<SqlRun> post(std::function<void(Link &)> work);
     // No further calls come: once the queued ones have run, the thread
     // closes the connection (given up: what it did not commit is rolled
     // back) when it is still open, and ends.
     void finish();
 
     // A statement handle of this connection with its query timeout set, or
-    // SQL_NULL_HSTMT. Handles are freed through freeStatement, or all at
-    // once when the connection closes.
+    // SQL_NULL_HSTMT. Handles are freed through freeStatement (once a
+    // cancel sent for the call is over), or all at once when the connection
+    // closes.
     SQLHSTMT allocStatement();
     void freeStatement(SQLHSTMT stmt);
     // DISCONNECT on the thread: frees every statement handle, commits when
@@ -92,8 +97,8 @@ public:
     // Text between the driver's encoding and the system code page.
     std::string toDb(std::string_view s) const;
     std::string fromDb(std::string_view s) const;
-    // The same, noting in `lost` (as UTF-8, once each) a text the code page
-    // cannot hold.
+    // The same, noting in `lost` (as UTF-8) a text the code page cannot
+    // hold (see fromUtf8 in codepage.h).
     std::string fromDb(std::string_view s, std::vector<std::string> &lost) const;
 
     SQLHDBC dbc = SQL_NULL_HDBC;
@@ -104,17 +109,20 @@ public:
     // Used by SqlRun: sends SQLCancel for `run` when it is the call
     // running and its statement is known.
     void sendCancel(SqlRun &run);
-    // Used by a call: names the statement a cancel stops; false when a
-    // cancel came first (the call then does not start the statement).
-    bool publish(SqlRun &run, SQLHSTMT stmt);
+    // Used by a call: names the statement a cancel stops; the outcome of a
+    // cancel that came first (the call then does not start the statement).
+    std::optional<Outcome> publish(SqlRun &run, SQLHSTMT stmt);
+    // Used by a call: runs `stmt` (SQLExecDirect of `direct`, or SQLExecute
+    // of what it has prepared when `direct` is null) once published: 100
+    // when it found no row, the driver's error when it failed. `rows` gets
+    // the rows it changed, -1 when the driver cannot tell.
+    Outcome execute(SqlRun &run, SQLHSTMT stmt, const std::string *direct, long &rows);
 
 private:
     void start();
     void loop();
     // Runs a call with the mutex held before and after, not during.
     void runUnlocked(std::unique_lock<std::mutex> &lock, SqlRun &run);
-    // Runs a call on the calling thread once the connection is idle.
-    void runHere(std::unique_lock<std::mutex> &lock, SqlRun &run);
     void closeQuietly();
     std::vector<SQLHSTMT> statements_;
 
@@ -131,7 +139,7 @@ private:
 
 // One row fetched ahead of the program: values, or texts as the driver
 // writes them; with the texts of the row that the code page cannot hold,
-// as UTF-8.
+// as UTF-8 (the program takes each once).
 struct FetchedRow {
     std::vector<Value> values;
     std::vector<std::string> lost;
@@ -158,22 +166,28 @@ struct StatementCore {
     // Rows fetched ahead, in order, and how the rows ended once they have:
     // 100 or the failure.
     std::deque<FetchedRow> ahead;
-    bool aheadAsText = false;
     std::optional<Outcome> end;
     size_t batch = 0;
+
+    // Forgets the result of the statement run before: its columns, the rows
+    // it changed and the rows fetched ahead.
+    void clearResult() {
+        cols.clear();
+        rows = -1;
+        ahead.clear();
+        end.reset();
+        batch = 0;
+    }
 };
 
 struct transaction::Impl {
     std::shared_ptr<Link> link;     // null when not connected
     std::intptr_t handle = 0;       // the connection handle, for DBHandle()
-    bool utf8 = false;              // a copy of the link's, for text bound here
     bool busy = false;              // a call runs while the program waits
     std::string dropped;            // why the connection was dropped, if it was
     std::vector<std::string> secrets;
     std::vector<SqlStatement::Impl *> statements; // statements on this transaction
     std::vector<std::string> lost;
-
-    std::string toDb(std::string_view s) const;
 };
 
 // Outcome recording. Each answers the SQLCode it set.
@@ -185,7 +199,8 @@ long record(transaction &t, const Outcome &outcome);
 std::string refusal(const transaction &t);
 
 // Runs a call of the transaction on its connection's thread (see Link::call)
-// with the transaction busy meanwhile. When the wait is given up, the
+// with the transaction busy meanwhile; the transaction is connected (the
+// caller has checked its refusal). When the wait is given up, the
 // connection is dropped (dropConnection) and the outcome says so.
 Outcome runCall(transaction &t, SqlRun::Kind kind, Link::Job job);
 // The transaction gives its connection up at once: the connection's thread

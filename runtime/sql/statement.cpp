@@ -283,12 +283,11 @@ constexpr size_t kLargestBatch = 2048;
 // Fetches rows ahead of the program, up to the batch, or until the rows end
 // (c.end then says how).
 Outcome fetchAhead(Link &l, StatementCore &c, SqlRun &run, bool asText) {
-    if (!l.publish(run, c.stmt)) {
-        c.end = Outcome::error(std::string(kCancelled));
+    if (auto cancelled = l.publish(run, c.stmt)) {
+        c.end = std::move(cancelled);
         return {};
     }
     c.batch = c.batch == 0 ? kFirstBatch : std::min(c.batch * 2, kLargestBatch);
-    c.aheadAsText = asText;
     for (size_t n = 0; n < c.batch; ++n) {
         SQLRETURN rc = SQLFetch(c.stmt);
         if (rc == SQL_NO_DATA) {
@@ -346,10 +345,8 @@ SqlStatement::~SqlStatement() {
         auto &ti = impl_->tran->impl();
         // Freeing a handle may wait on the server: the connection's thread
         // does it while the program goes on.
-        if (ti.link && impl_->core->stmt != SQL_NULL_HSTMT) {
-            Link *l = ti.link.get();
-            ti.link->post([l, stmt = impl_->core->stmt] { l->freeStatement(stmt); });
-        }
+        if (ti.link && impl_->core->stmt != SQL_NULL_HSTMT)
+            ti.link->post([stmt = impl_->core->stmt](Link &l) { l.freeStatement(stmt); });
         auto &list = ti.statements;
         list.erase(std::remove(list.begin(), list.end(), impl_.get()), list.end());
     }
@@ -363,27 +360,23 @@ long SqlStatement::Prepare(std::string_view sql) {
     if (auto why = refusal(t); !why.empty()) return recordError(t, why);
     s.prepared = false;
     s.open = false;
-    Link *l = t.impl().link.get();
     auto c = s.core;
-    auto text = std::make_shared<std::string>(t.impl().toDb(sql));
+    auto text = std::make_shared<std::string>(t.impl().link->toDb(sql));
     const bool autoCommit = t.AutoCommit;
-    Outcome outcome = runCall(t, SqlRun::Kind::Statement, [l, c, text, autoCommit](SqlRun &run) -> Outcome {
-        if (auto failed = l->syncAutoCommit(autoCommit)) return *failed;
+    Outcome outcome = runCall(t, SqlRun::Kind::Statement, [c, text, autoCommit](Link &l, SqlRun &run) -> Outcome {
+        if (auto failed = l.syncAutoCommit(autoCommit)) return *failed;
         if (c->stmt == SQL_NULL_HSTMT) {
-            c->stmt = l->allocStatement();
-            if (c->stmt == SQL_NULL_HSTMT) return l->diagnostics(SQL_HANDLE_DBC, l->dbc, "Preparing");
+            c->stmt = l.allocStatement();
+            if (c->stmt == SQL_NULL_HSTMT) return l.diagnostics(SQL_HANDLE_DBC, l.dbc, "Preparing");
         } else {
             SQLFreeStmt(c->stmt, SQL_CLOSE);
             SQLFreeStmt(c->stmt, SQL_RESET_PARAMS);
         }
-        c->cols.clear();
-        c->rows = -1;
+        c->clearResult();
         c->paramCount = -1;
-        c->ahead.clear();
-        c->end.reset();
-        if (!l->publish(run, c->stmt)) return Outcome::error(std::string(kCancelled));
+        if (auto cancelled = l.publish(run, c->stmt)) return *cancelled;
         if (!SQL_SUCCEEDED(SQLPrepare(c->stmt, (SQLCHAR *)text->data(), static_cast<SQLINTEGER>(text->size()))))
-            return l->diagnostics(SQL_HANDLE_STMT, c->stmt, "Preparing");
+            return l.diagnostics(SQL_HANDLE_STMT, c->stmt, "Preparing");
         SQLSMALLINT n = 0;
         if (SQL_SUCCEEDED(SQLNumParams(c->stmt, &n))) c->paramCount = n;
         return {};
@@ -405,29 +398,17 @@ long SqlStatement::Execute(const std::vector<Value> &params) {
     if (c->paramCount >= 0 && static_cast<size_t>(c->paramCount) != params.size())
         return recordError(t, "The statement has " + std::to_string(c->paramCount) + " placeholders, but " +
                                   std::to_string(params.size()) + " values were given.");
-    Link *l = t.impl().link.get();
     auto values = std::make_shared<std::vector<Value>>(params);
     const bool autoCommit = t.AutoCommit;
-    Outcome outcome = runCall(t, SqlRun::Kind::Statement, [l, c, values, autoCommit](SqlRun &run) -> Outcome {
-        if (auto failed = l->syncAutoCommit(autoCommit)) return *failed;
+    Outcome outcome = runCall(t, SqlRun::Kind::Statement, [c, values, autoCommit](Link &l, SqlRun &run) -> Outcome {
+        if (auto failed = l.syncAutoCommit(autoCommit)) return *failed;
         SQLFreeStmt(c->stmt, SQL_CLOSE);
-        c->cols.clear();
-        c->rows = -1;
-        c->ahead.clear();
-        c->end.reset();
-        c->batch = 0;
+        c->clearResult();
         SQLFreeStmt(c->stmt, SQL_RESET_PARAMS);
-        if (auto failed = bindValues(*l, *c, *values)) return *failed;
-        if (!l->publish(run, c->stmt)) return Outcome::error(std::string(kCancelled));
-        const SQLRETURN rc = SQLExecute(c->stmt);
-        if (rc == SQL_NO_DATA) {
-            c->rows = 0;
-            return {100, 0, {}};
-        }
-        if (!SQL_SUCCEEDED(rc)) return l->diagnostics(SQL_HANDLE_STMT, c->stmt, "Executing");
-        SQLLEN rows = -1;
-        if (SQL_SUCCEEDED(SQLRowCount(c->stmt, &rows))) c->rows = static_cast<long>(rows);
-        describe(*l, *c);
+        if (auto failed = bindValues(l, *c, *values)) return *failed;
+        Outcome ran = l.execute(run, c->stmt, nullptr, c->rows);
+        if (ran.code != 0) return ran;
+        describe(l, *c);
         if (c->cols.empty()) SQLFreeStmt(c->stmt, SQL_CLOSE);
         return {};
     });
@@ -448,9 +429,8 @@ long nextRow(transaction &t, SqlStatement::Impl &s, bool asText, FetchedRow &row
     if (!s.open) return recordError(t, "No result is open to fetch from.");
     auto c = s.core;
     if (c->ahead.empty() && !c->end) {
-        Link *l = t.impl().link.get();
         Outcome outcome = runCall(t, SqlRun::Kind::Statement,
-                                  [l, c, asText](SqlRun &run) { return fetchAhead(*l, *c, run, asText); });
+                                  [c, asText](Link &l, SqlRun &run) { return fetchAhead(l, *c, run, asText); });
         if (outcome.code != 0) return record(t, outcome);
     }
     if (c->ahead.empty()) return record(t, *c->end);
@@ -509,14 +489,15 @@ long SqlStatement::Close() {
     if (t.impl().busy) return recordError(t, kBusy);
     const bool wasOpen = s.open;
     s.open = false;
-    if (wasOpen && t.impl().link && s.core->stmt != SQL_NULL_HSTMT) {
-        Link *l = t.impl().link.get();
+    // A result is open only on a statement of the connection (see
+    // detachStatement).
+    if (wasOpen) {
         auto c = s.core;
-        Outcome outcome = runCall(t, SqlRun::Kind::Other, [l, c](SqlRun &) -> Outcome {
+        Outcome outcome = runCall(t, SqlRun::Kind::Other, [c](Link &l, SqlRun &) -> Outcome {
             c->ahead.clear();
             c->end.reset();
             if (!SQL_SUCCEEDED(SQLFreeStmt(c->stmt, SQL_CLOSE)))
-                return l->diagnostics(SQL_HANDLE_STMT, c->stmt, "Closing");
+                return l.diagnostics(SQL_HANDLE_STMT, c->stmt, "Closing");
             return {};
         });
         if (outcome.code != 0) return record(t, outcome);

@@ -12,7 +12,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <future>
 #include <optional>
 
 // Where unixODBC looks for data sources (what `odbcinst -j` prints):
@@ -110,7 +109,12 @@ std::string loginAttributes(const DataSourceChoice &login) {
     return out;
 }
 
-void wipe(std::string &secret) { std::fill(secret.begin(), secret.end(), '\0'); }
+// Overwrites the whole buffer of a secret, so that what a shorter text
+// written over a longer one (or a move) left behind goes too.
+void wipe(std::string &secret) {
+    secret.resize(secret.capacity());
+    std::fill(secret.begin(), secret.end(), '\0');
+}
 
 // SQLConnect with the data source, user and password as they stand.
 SQLRETURN connectLogin(SQLHDBC dbc, const DataSourceChoice &login) {
@@ -152,12 +156,6 @@ SQLRETURN driverConnect(SQLHDBC dbc, const std::string &connectString, const Con
     return rc;
 }
 
-bool asciiOnly(std::string_view s) {
-    for (unsigned char c : s)
-        if (c >= 0x80) return false;
-    return true;
-}
-
 } // namespace
 
 void setSqlTimeouts(SqlTimeouts timeouts) {
@@ -184,10 +182,9 @@ std::string Link::fromDb(std::string_view s) const { return utf8 ? fromUtf8(s) :
 
 std::string Link::fromDb(std::string_view s, std::vector<std::string> &lost) const {
     if (!utf8) return std::string(s);
-    std::string out = fromUtf8(s);
-    // What the code page cannot hold came back as '?' or a near letter.
-    if (!asciiOnly(s) && toUtf8(out) != s && std::find(lost.begin(), lost.end(), s) == lost.end())
-        lost.emplace_back(s);
+    bool notWhole = false;
+    std::string out = fromUtf8(s, &notWhole);
+    if (notWhole) lost.emplace_back(s);
     return out;
 }
 
@@ -221,8 +218,6 @@ Outcome Link::diagnostics(SQLSMALLINT handleType, SQLHANDLE handle, std::string_
     if (text.empty()) text = std::string(what) + " failed; the database gave no message.";
     return Outcome::error(std::move(text), native);
 }
-
-std::string transaction::Impl::toDb(std::string_view s) const { return utf8 ? toUtf8(s) : std::string(s); }
 
 long recordSuccess(transaction &t, long code) {
     t.SQLCode = code;
@@ -258,14 +253,12 @@ void dropConnection(transaction &t, std::string why) {
     if (impl.link) impl.link->finish();
     impl.link.reset();
     impl.handle = 0;
-    impl.utf8 = false;
     for (auto *s : impl.statements) detachStatement(*s);
 }
 
 Outcome runCall(transaction &t, SqlRun::Kind kind, Link::Job job) {
     auto &impl = t.impl();
     std::shared_ptr<Link> link = impl.link;
-    if (!link) return Outcome::error(refusal(t));
     struct Busy {
         transaction::Impl &impl;
         explicit Busy(transaction::Impl &i) : impl(i) { impl.busy = true; }
@@ -425,11 +418,14 @@ long transaction::connect(const ConnectPrompt *prompt) {
         ~Request() {
             if (login) wipe(login->password);
             wipe(connectString);
+            for (auto &secret : secrets) wipe(secret); // what the transaction took is moved from
         }
     };
+    // The request gets copies (wiped when it goes); the ones here are wiped
+    // at once.
     auto request = std::make_shared<Request>();
-    request->login = std::move(login);
-    request->connectString = std::move(connectString);
+    request->login = login;
+    request->connectString = connectString;
     if (managerPrompt) {
         request->prompt = *managerPrompt;
         request->withPrompt = true;
@@ -442,11 +438,10 @@ long transaction::connect(const ConnectPrompt *prompt) {
 
     auto link = std::make_shared<Link>();
     link->queryTimeout = queryTimeout;
-    Link *l = link.get();
-    auto job = [l, env, request](SqlRun &) -> Outcome {
+    auto job = [env, request](Link &l, SqlRun &) -> Outcome {
         SQLHDBC dbc = SQL_NULL_HDBC;
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc)))
-            return l->diagnostics(SQL_HANDLE_ENV, env, "Connecting");
+            return l.diagnostics(SQL_HANDLE_ENV, env, "Connecting");
         const auto &timeouts = request->timeouts;
         if (timeouts.login > 0)
             SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT,
@@ -461,13 +456,13 @@ long transaction::connect(const ConnectPrompt *prompt) {
             return Outcome::error("The choice of the ODBC data source was cancelled.");
         }
         if (!SQL_SUCCEEDED(rc)) {
-            Outcome failed = l->diagnostics(SQL_HANDLE_DBC, dbc, "Connecting");
+            Outcome failed = l.diagnostics(SQL_HANDLE_DBC, dbc, "Connecting");
             SQLFreeHandle(SQL_HANDLE_DBC, dbc);
             return failed;
         }
-        l->dbc = dbc;
-        l->autoCommitApplied = true;
-        l->utf8 = driverSpeaksUtf8(dbc);
+        l.dbc = dbc;
+        l.autoCommitApplied = true;
+        l.utf8 = driverSpeaksUtf8(dbc);
         if (timeouts.connection > 0)
             SQLSetConnectAttr(dbc, SQL_ATTR_CONNECTION_TIMEOUT,
                               reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeouts.connection)),
@@ -475,12 +470,12 @@ long transaction::connect(const ConnectPrompt *prompt) {
         if (request->isolation &&
             !SQL_SUCCEEDED(SQLSetConnectAttr(dbc, SQL_ATTR_TXN_ISOLATION,
                                              reinterpret_cast<SQLPOINTER>(request->isolation), SQL_IS_UINTEGER))) {
-            Outcome failed = l->diagnostics(SQL_HANDLE_DBC, dbc, "Setting the isolation level");
-            l->disconnect(false);
+            Outcome failed = l.diagnostics(SQL_HANDLE_DBC, dbc, "Setting the isolation level");
+            l.disconnect(false);
             return failed;
         }
-        if (auto failed = l->syncAutoCommit(request->autoCommit)) {
-            l->disconnect(false);
+        if (auto failed = l.syncAutoCommit(request->autoCommit)) {
+            l.disconnect(false);
             return *failed;
         }
         return {};
@@ -496,9 +491,8 @@ long transaction::connect(const ConnectPrompt *prompt) {
         link->finish();
         return record(*this, *outcome);
     }
+    impl.handle = reinterpret_cast<std::intptr_t>(link->dbc);
     impl.link = std::move(link);
-    impl.handle = reinterpret_cast<std::intptr_t>(l->dbc);
-    impl.utf8 = l->utf8;
     impl.dropped.clear();
     return recordSuccess(*this);
 }
@@ -507,21 +501,13 @@ long transaction::Disconnect(DisconnectWait wait) {
     auto &impl = *impl_;
     SQLNRows = 0;
     if (auto why = refusal(*this); !why.empty()) return recordError(*this, why);
-    for (auto *s : impl.statements) detachStatement(*s);
-    std::shared_ptr<Link> link = impl.link;
-    Link *l = link.get();
     if (wait != DisconnectWait::ForAnswer) {
-        auto closed = std::make_shared<std::promise<void>>();
-        std::future<void> over = closed->get_future();
-        link->post([l, closed] {
-            l->disconnect(true);
-            closed->set_value();
-        });
+        std::shared_ptr<SqlRun> closing = impl.link->post([](Link &l) { l.disconnect(true); });
         dropConnection(*this, {});
-        if (wait == DisconnectWait::AMoment) over.wait_for(kDisconnectMoment);
+        if (closing && wait == DisconnectWait::AMoment) closing->waitFor(kDisconnectMoment);
         return recordSuccess(*this);
     }
-    Outcome outcome = runCall(*this, SqlRun::Kind::Other, [l](SqlRun &) { return l->disconnect(true); });
+    Outcome outcome = runCall(*this, SqlRun::Kind::Other, [](Link &l, SqlRun &) { return l.disconnect(true); });
     // Unconnected afterwards whatever the outcome.
     if (impl.link) dropConnection(*this, {});
     return record(*this, outcome);
@@ -532,10 +518,9 @@ namespace {
 long endTransaction(transaction &t, SQLSMALLINT completion, const char *what) {
     t.SQLNRows = 0;
     if (auto why = refusal(t); !why.empty()) return recordError(t, why);
-    Link *l = t.impl().link.get();
-    return record(t, runCall(t, SqlRun::Kind::Other, [l, completion, what](SqlRun &) -> Outcome {
-                      if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, l->dbc, completion)))
-                          return l->diagnostics(SQL_HANDLE_DBC, l->dbc, what);
+    return record(t, runCall(t, SqlRun::Kind::Other, [completion, what](Link &l, SqlRun &) -> Outcome {
+                      if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, l.dbc, completion)))
+                          return l.diagnostics(SQL_HANDLE_DBC, l.dbc, what);
                       return {};
                   }));
 }
@@ -550,32 +535,20 @@ long transaction::ExecuteImmediate(std::string_view sql) {
     auto &impl = *impl_;
     SQLNRows = 0;
     if (auto why = refusal(*this); !why.empty()) return recordError(*this, why);
-    Link *l = impl.link.get();
-    auto text = std::make_shared<std::string>(impl.toDb(sql));
-    auto rows = std::make_shared<SQLLEN>(0);
+    auto text = std::make_shared<std::string>(impl.link->toDb(sql));
+    auto rows = std::make_shared<long>(0);
     const bool autoCommit = AutoCommit;
-    Outcome outcome = runCall(*this, SqlRun::Kind::Statement, [l, text, rows, autoCommit](SqlRun &run) -> Outcome {
-        if (auto failed = l->syncAutoCommit(autoCommit)) return *failed;
-        SQLHSTMT st = l->allocStatement();
-        if (st == SQL_NULL_HSTMT) return l->diagnostics(SQL_HANDLE_DBC, l->dbc, "Executing");
-        Outcome result;
-        if (!l->publish(run, st)) {
-            result = Outcome::error(std::string(kCancelled));
-        } else {
-            const SQLRETURN rc = SQLExecDirect(st, (SQLCHAR *)text->data(), static_cast<SQLINTEGER>(text->size()));
-            if (rc == SQL_NO_DATA) {
-                result.code = 100;
-            } else if (!SQL_SUCCEEDED(rc)) {
-                result = l->diagnostics(SQL_HANDLE_STMT, st, "Executing");
-            } else if (!SQL_SUCCEEDED(SQLRowCount(st, rows.get())) || *rows < 0) {
-                *rows = 0;
-            }
-        }
-        l->freeStatement(st);
+    auto job = [text, rows, autoCommit](Link &l, SqlRun &run) -> Outcome {
+        if (auto failed = l.syncAutoCommit(autoCommit)) return *failed;
+        SQLHSTMT st = l.allocStatement();
+        if (st == SQL_NULL_HSTMT) return l.diagnostics(SQL_HANDLE_DBC, l.dbc, "Executing");
+        Outcome result = l.execute(run, st, text.get(), *rows);
+        l.freeStatement(st);
         return result;
-    });
+    };
+    Outcome outcome = runCall(*this, SqlRun::Kind::Statement, std::move(job));
     record(*this, outcome);
-    if (outcome.code == 0) SQLNRows = static_cast<long>(*rows);
+    if (outcome.code == 0) SQLNRows = std::max(0L, *rows);
     return SQLCode;
 }
 

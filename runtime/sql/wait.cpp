@@ -55,7 +55,7 @@ bool DatabaseThreadsRunning() {
 
 SqlWaiter setSqlWaiter(SqlWaiter waiter) { return std::exchange(installedWaiter(), std::move(waiter)); }
 
-SqlRun::SqlRun(Kind kind, std::function<void(SqlRun &)> job, std::weak_ptr<Link> link)
+SqlRun::SqlRun(Kind kind, std::function<void(Link &, SqlRun &)> job, std::weak_ptr<Link> link)
     : kind_(kind), job_(std::move(job)), link_(std::move(link)) {}
 
 SqlRun::~SqlRun() = default;
@@ -150,7 +150,14 @@ void Link::loop() {
 void Link::runUnlocked(std::unique_lock<std::mutex> &lock, SqlRun &run) {
     current_ = &run;
     lock.unlock();
-    run.job_(run);
+    // A job that throws fails its call (see call); posted work just ends.
+    try {
+        run.job_(*this, run);
+    } catch (const std::exception &e) {
+        run.failure_ = std::string("The database call failed: ") + e.what();
+    } catch (...) {
+        run.failure_ = "The database call failed.";
+    }
     lock.lock();
     current_ = nullptr;
     lock.unlock();
@@ -158,34 +165,24 @@ void Link::runUnlocked(std::unique_lock<std::mutex> &lock, SqlRun &run) {
     lock.lock();
 }
 
-void Link::runHere(std::unique_lock<std::mutex> &lock, SqlRun &run) {
-    // Nothing else runs on the connection meanwhile: a caller waits for
-    // every call it makes, and what it queued without waiting runs first.
-    changed_.wait(lock, [this] { return queue_.empty() && !current_ && cancelling_ == 0; });
-    runUnlocked(lock, run);
-}
-
 std::optional<Outcome> Link::call(SqlRun::Kind kind, Job job, bool here) {
     auto outcome = std::make_shared<Outcome>();
-    std::shared_ptr<SqlRun> run(new SqlRun(
-        kind,
-        [job = std::move(job), outcome](SqlRun &r) {
-            try {
-                *outcome = job(r);
-            } catch (const std::exception &e) {
-                *outcome = Outcome::error(std::string("The database call failed: ") + e.what());
-            } catch (...) {
-                *outcome = Outcome::error("The database call failed.");
-            }
-        },
-        weak_from_this()));
+    std::shared_ptr<SqlRun> run(
+        new SqlRun(kind, [job = std::move(job), outcome](Link &l, SqlRun &r) { *outcome = job(l, r); },
+                   weak_from_this()));
+    // Read once the call has ended.
+    auto ended = [&run, &outcome] {
+        return run->failure_.empty() ? std::move(*outcome) : Outcome::error(run->failure_);
+    };
     {
         std::unique_lock<std::mutex> lock(mutex_);
         if (finished_) return Outcome::error(std::string(kNotConnected));
         if (!started_ && !here) start();
         if (here || here_) {
-            runHere(lock, *run);
-            return *outcome;
+            // Nothing else runs meanwhile: the connection's thread has
+            // not started, or there is none to be had.
+            runUnlocked(lock, *run);
+            return ended();
         }
         queue_.push_back(run);
         changed_.notify_all();
@@ -194,35 +191,41 @@ std::optional<Outcome> Link::call(SqlRun::Kind kind, Job job, bool here) {
     if (keep) keep(*run);
     run->wait();
     if (run->abandoned()) return std::nullopt;
-    return *outcome;
+    return ended();
 }
 
-void Link::post(std::function<void()> work) {
+std::shared_ptr<SqlRun> Link::post(std::function<void(Link &)> work) {
     auto run = std::shared_ptr<SqlRun>(
-        new SqlRun(SqlRun::Kind::Other, [work = std::move(work)](SqlRun &) { work(); }, weak_from_this()));
+        new SqlRun(SqlRun::Kind::Other, [work = std::move(work)](Link &l, SqlRun &) { work(l); }, weak_from_this()));
     std::unique_lock<std::mutex> lock(mutex_);
-    if (finished_) return;
+    if (finished_) return nullptr;
     if (!started_) start();
     if (here_) {
-        runHere(lock, *run);
-        return;
+        runUnlocked(lock, *run);
+        return run;
     }
-    queue_.push_back(std::move(run));
+    queue_.push_back(run);
     changed_.notify_all();
+    return run;
 }
 
 void Link::finish() {
     std::unique_lock<std::mutex> lock(mutex_);
     if (finished_) return;
     finished_ = true;
-    // From now on the thread only closes: the program's end waits for it.
-    if (started_ && !here_) closing_ = std::make_shared<DatabaseThread>();
+    // A connection made on the calling thread (under the driver manager's
+    // prompt) with no call since is closed on a thread of its own as well:
+    // closing may wait on the database. Every call so far ran here, so its
+    // handle may be looked at.
+    if (!started_ && dbc != SQL_NULL_HDBC) start();
     if (!started_ || here_) {
         // No thread: what is left is closed here (nothing is running).
         lock.unlock();
         closeQuietly();
         return;
     }
+    // From now on the thread only closes: the program's end waits for it.
+    closing_ = std::make_shared<DatabaseThread>();
     changed_.notify_all();
 }
 
@@ -231,7 +234,7 @@ void Link::sendCancel(SqlRun &run) {
     if (current_ != &run || !run.statement_) return;
     ++cancelling_;
     // The handle stays valid until the cancel is over: the connection's
-    // thread starts nothing else before.
+    // thread starts nothing else before, and frees no statement before.
     try {
         auto counted = std::make_shared<DatabaseThread>();
         std::thread([self = shared_from_this(), stmt = run.statement_, counted] {
@@ -245,10 +248,27 @@ void Link::sendCancel(SqlRun &run) {
     }
 }
 
-bool Link::publish(SqlRun &run, SQLHSTMT stmt) {
+std::optional<Outcome> Link::publish(SqlRun &run, SQLHSTMT stmt) {
     std::lock_guard<std::mutex> lock(mutex_);
     run.statement_ = stmt;
-    return !run.cancelRequested();
+    if (run.cancelRequested()) return Outcome::error(std::string(kCancelled));
+    return std::nullopt;
+}
+
+Outcome Link::execute(SqlRun &run, SQLHSTMT stmt, const std::string *direct, long &rows) {
+    rows = -1;
+    if (auto cancelled = publish(run, stmt)) return *cancelled;
+    const SQLRETURN rc =
+        direct ? SQLExecDirect(stmt, (SQLCHAR *)direct->data(), static_cast<SQLINTEGER>(direct->size()))
+               : SQLExecute(stmt);
+    if (rc == SQL_NO_DATA) {
+        rows = 0;
+        return {100, 0, {}};
+    }
+    if (!SQL_SUCCEEDED(rc)) return diagnostics(SQL_HANDLE_STMT, stmt, "Executing");
+    SQLLEN changed = -1;
+    if (SQL_SUCCEEDED(SQLRowCount(stmt, &changed))) rows = static_cast<long>(changed);
+    return {};
 }
 
 SQLHSTMT Link::allocStatement() {
@@ -264,6 +284,14 @@ SQLHSTMT Link::allocStatement() {
 }
 
 void Link::freeStatement(SQLHSTMT stmt) {
+    {
+        // The call that frees the statement it runs (EXECUTE IMMEDIATE) may
+        // have been cancelled as the statement ended: that cancel must be
+        // over before the handle goes, and no other may follow it.
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (current_ && current_->statement_ == stmt) current_->statement_ = nullptr;
+        changed_.wait(lock, [this] { return cancelling_ == 0; });
+    }
     for (auto it = statements_.begin(); it != statements_.end(); ++it)
         if (*it == stmt) {
             statements_.erase(it);

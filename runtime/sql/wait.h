@@ -66,11 +66,12 @@ public:
 
 private:
     friend class Link;
-    SqlRun(Kind kind, std::function<void(SqlRun &)> job, std::weak_ptr<Link> link);
+    SqlRun(Kind kind, std::function<void(Link &, SqlRun &)> job, std::weak_ptr<Link> link);
     void complete();
 
     const Kind kind_;
-    std::function<void(SqlRun &)> job_;
+    std::function<void(Link &, SqlRun &)> job_;
+    std::string failure_; // why the job failed, when it threw; set before complete()
     std::weak_ptr<Link> link_;
     void *statement_ = nullptr; // what a cancel stops; guarded by the link's mutex
     mutable std::mutex mutex_;

@@ -16,6 +16,7 @@ enum class Lead { None, Gbk, Sjis };
 struct State {
     std::string name = "WINDOWS-1252";
     Lead lead = Lead::None;
+    bool oneForm = true; // see oneFormEach
     std::mutex mutex;
 };
 
@@ -41,6 +42,20 @@ Lead leadFor(const std::string &n) {
     return Lead::None;
 }
 
+// Code pages in which each character they hold has one form: a text that
+// converts to them without a substitution comes back whole. Others (CP932,
+// EUC-KR, Shift-JIS; 1255 and 1258, which compose accents) hold some
+// characters only as others, which only converting back shows.
+bool oneFormEach(const std::string &n) {
+    static const char *const kNames[] = {
+        "WINDOWS-1250", "WINDOWS-1251", "WINDOWS-1252", "WINDOWS-1253", "WINDOWS-1254", "WINDOWS-1256",
+        "WINDOWS-1257", "CP1250", "CP1251", "CP1253", "CP1254", "CP1256", "CP1257", "GBK", "CP936",
+        "GB2312", "EUC-CN", "GB18030", "CP949", "UHC", "CP950", "BIG5"};
+    for (const char *name : kNames)
+        if (n == name) return true;
+    return n.rfind("ISO-8859-", 0) == 0;
+}
+
 std::string normalise(std::string_view name) {
     auto n = upperAscii(TrimView(name));
     if (n == "1252" || n == "CP1252" || n == "ANSI") return "WINDOWS-1252";
@@ -51,9 +66,14 @@ std::string normalise(std::string_view name) {
     return n;
 }
 
+// What a conversion substituted: nothing, something, or it cannot tell
+// (iconv does not count the substitutions of a call that ran out of room).
+enum class Substituted { Nothing, Something, Unknown };
+
 // Converts with iconv; bytes that cannot be converted are replaced.
 std::string convert(const std::string &from, const std::string &to, std::string_view in,
-                    std::string_view replacement) {
+                    std::string_view replacement, Substituted *substituted = nullptr) {
+    Substituted s = Substituted::Nothing;
     if (in.empty()) return {};
     iconv_t cd = iconv_open(to.c_str(), from.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
@@ -68,12 +88,18 @@ std::string convert(const std::string &from, const std::string &to, std::string_
         size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
         out.append(buf, static_cast<size_t>(dst - buf));
         if (r == static_cast<size_t>(-1)) {
-            if (errno == E2BIG) continue;
+            if (errno == E2BIG) {
+                if (s == Substituted::Nothing) s = Substituted::Unknown;
+                continue;
+            }
             // EILSEQ or EINVAL (truncated sequence): skip one byte.
             out.append(replacement);
+            s = Substituted::Something;
             ++src;
             --srcLeft;
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        } else if (r > 0) {
+            s = Substituted::Something; // '?' or a near letter (//TRANSLIT)
         }
     }
     char *dst = buf;
@@ -81,6 +107,7 @@ std::string convert(const std::string &from, const std::string &to, std::string_
     iconv(cd, nullptr, nullptr, &dst, &dstLeft);
     out.append(buf, static_cast<size_t>(dst - buf));
     iconv_close(cd);
+    if (substituted) *substituted = s;
     return out;
 }
 
@@ -101,6 +128,7 @@ bool setCodePage(std::string_view name) {
     std::lock_guard lock(s.mutex);
     s.name = n;
     s.lead = leadFor(n);
+    s.oneForm = oneFormEach(n);
     return true;
 }
 
@@ -129,6 +157,24 @@ std::string toUtf8(std::string_view bytes) {
 std::string fromUtf8(std::string_view utf8) {
     if (asciiOnly(utf8)) return std::string(utf8);
     return convert("UTF-8", codePage() + "//TRANSLIT", utf8, "?");
+}
+
+std::string fromUtf8(std::string_view utf8, bool *lost) {
+    if (!lost) return fromUtf8(utf8);
+    *lost = false;
+    if (asciiOnly(utf8)) return std::string(utf8);
+    auto &s = state();
+    std::unique_lock lock(s.mutex);
+    const std::string name = s.name;
+    const bool oneForm = s.oneForm;
+    lock.unlock();
+    Substituted substituted = Substituted::Nothing;
+    std::string out = convert("UTF-8", name + "//TRANSLIT", utf8, "?", &substituted);
+    if (substituted == Substituted::Something)
+        *lost = true;
+    else if (substituted == Substituted::Unknown || !oneForm)
+        *lost = convert(name, "UTF-8", out, "\xEF\xBF\xBD") != utf8;
+    return out;
 }
 
 QString toQString(std::string_view bytes) {

@@ -30,5 +30,10 @@ std::string fromQString(const QString &text);
 // Code page bytes to UTF-8 and back (for file names and the C APIs).
 std::string toUtf8(std::string_view bytes);
 std::string fromUtf8(std::string_view utf8);
+// The same, telling in `*lost` whether the text does not come back whole
+// from the code page: a character it lacks became '?' or a near letter, or
+// it holds one only as another (CP932 holds U+00AC as the bytes it reads
+// back as U+FFE2), or the text was not UTF-8.
+std::string fromUtf8(std::string_view utf8, bool *lost);
 
 } // namespace rt

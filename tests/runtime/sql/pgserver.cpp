@@ -316,6 +316,11 @@ bool PgServer::pause() const { return running_ && signalServer(dir_, SIGSTOP); }
 
 bool PgServer::resume() const { return running_ && signalServer(dir_, SIGCONT); }
 
+bool PgServer::pauseListener() const {
+    const auto pids = serverProcesses(dir_);
+    return running_ && !pids.empty() && ::kill(pids.front(), SIGSTOP) == 0;
+}
+
 std::string PgServer::connectString(std::string_view database) const {
     // CommLog and Debug off: the driver would otherwise write logs of its own.
     return "DRIVER={" + std::string(kDriver) + "};Servername=" + dir_ + ";Port=" + std::to_string(port_) +

@@ -51,6 +51,10 @@ public:
     // continue a stopped server before they stop it.
     bool pause() const;
     bool resume() const;
+    // Stops the postmaster alone (SIGSTOP): the connections open go on
+    // answering, but no new connection and no cancel request is taken until
+    // resume().
+    bool pauseListener() const;
 
     const std::string &socketDir() const { return dir_; }
     int port() const { return port_; }
@@ -69,14 +73,16 @@ private:
     std::string skipReason_;
 };
 
-// The server stopped for a while (see PgServer::pause), continued when this
-// goes or by resume(). A watchdog continues it after `limit` should the
-// program under test wait on it for good: the test then fails on its time
-// bounds instead of hanging.
+// The server stopped for a while (see PgServer::pause; What::Listener:
+// pauseListener), continued when this goes or by resume(). A watchdog
+// continues it after `limit` should the program under test wait on it for
+// good: the test then fails on its time bounds instead of hanging.
 class StoppedServer {
 public:
-    explicit StoppedServer(const PgServer &server, std::chrono::seconds limit = std::chrono::seconds(90))
-        : server_(server), stopped_(server.pause()) {
+    enum class What { Everything, Listener };
+    explicit StoppedServer(const PgServer &server, std::chrono::seconds limit = std::chrono::seconds(90),
+                           What what = What::Everything)
+        : server_(server), stopped_(what == What::Listener ? server.pauseListener() : server.pause()) {
         watchdog_ = std::thread([this, limit] {
             std::unique_lock<std::mutex> lock(mutex_);
             if (!ended_.wait_for(lock, limit, [this] { return resumed_; })) {

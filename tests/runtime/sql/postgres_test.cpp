@@ -39,6 +39,16 @@ protected:
     }
 };
 
+// The first column of the first row of a query, as text; `none` when the
+// query gives no row.
+std::string firstValue(rt::transaction &t, const std::string &sql, const std::string &none = "") {
+    rt::DeclaredCursor c(sql, t);
+    std::string value = none;
+    if (c.Open() == 0) c.Fetch(value);
+    c.Close();
+    return value;
+}
+
 TEST_F(PostgresTest, BothDriversCarryTextAndBindParameters) {
     std::string error;
     ASSERT_TRUE(server->execute("create table emp(id integer, owner varchar(20), name varchar(40));"
@@ -305,6 +315,55 @@ TEST_F(PostgresTest, AWaiterSeesTheStatementRunAndCancelsIt) {
     rt::setSqlWaiter(previous);
 }
 
+// A cancel sent as the statement ends is over before the statement's handle
+// is freed, and the call ends only then: the driver is never asked to
+// cancel a handle that is gone. Here the cancel cannot end (its request
+// waits on the stopped listener of the server) while the statement does
+// (the lock it waits for is given to it).
+TEST_F(PostgresTest, AStatementsHandleOutlastsTheCancelSentForIt) {
+    using namespace std::chrono;
+    rt::transaction holder; // holds the lock the statement waits for, and watches the statement
+    setProfile(holder, server->connectString());
+    holder.AutoCommit = true;
+    ASSERT_EQ(holder.Connect(), 0) << holder.SQLErrText;
+    ASSERT_EQ(holder.ExecuteImmediate("select pg_advisory_lock(7001)"), 0) << holder.SQLErrText;
+    rt::transaction t;
+    setProfile(t, server->connectString());
+    ASSERT_EQ(t.Connect(), 0) << t.SQLErrText;
+    const std::string pid = firstValue(t, "select pg_backend_pid()");
+    ASSERT_FALSE(pid.empty()) << t.SQLErrText;
+    auto state = [&] { return firstValue(holder, "select state from pg_stat_activity where pid = " + pid); };
+    auto waitWhile = [](const std::function<bool()> &condition) {
+        for (int i = 0; i < 6000 && condition(); ++i) ::usleep(10000);
+    };
+
+    std::unique_ptr<vxtest::StoppedServer> listener;
+    bool watching = false, listenerStopped = false, endedBeforeTheCancel = true;
+    auto previous = rt::setSqlWaiter([&](rt::SqlRun &run) {
+        if (watching) return run.wait(); // the holder's calls
+        watching = true;
+        waitWhile([&] { return state() != "active"; });
+        listener = std::make_unique<vxtest::StoppedServer>(*server, seconds(60), vxtest::StoppedServer::What::Listener);
+        listenerStopped = listener->stopped();
+        run.cancel();
+        EXPECT_EQ(holder.ExecuteImmediate("select pg_advisory_unlock(7001)"), 0) << holder.SQLErrText;
+        waitWhile([&] { return state() == "active"; });
+        // The server has answered the statement; its cancel goes on.
+        endedBeforeTheCancel = run.waitFor(seconds(3));
+        listener->resume();
+        run.wait();
+        watching = false;
+    });
+    const long rc = t.ExecuteImmediate("select pg_advisory_lock(7001)");
+    rt::setSqlWaiter(previous);
+    EXPECT_TRUE(listenerStopped);
+    EXPECT_FALSE(endedBeforeTheCancel) << "the statement's handle was freed while a cancel for it was under way";
+    EXPECT_EQ(rc, 0) << t.SQLErrText;
+    ASSERT_TRUE(listener);
+    EXPECT_FALSE(listener->watchdogFired());
+    EXPECT_EQ(t.ExecuteImmediate("select 1"), 0) << t.SQLErrText;
+}
+
 // Plays the user in front of the wait window while the server does not
 // answer: gives each call a moment, cancels it, gives it a moment more, then
 // gives it up. Records when it was entered and when it gave up.
@@ -334,13 +393,11 @@ struct ImpatientUser {
 
 // Client connections of the server other than the asking one.
 long otherClients(rt::transaction &checker) {
-    rt::DeclaredCursor c("select count(*) from pg_stat_activity where backend_type = 'client backend' "
-                         "and pid <> pg_backend_pid()",
-                         checker);
-    std::string count = "-1";
-    if (c.Open() == 0) c.Fetch(count);
-    c.Close();
-    return std::atol(count.c_str());
+    return std::atol(firstValue(checker,
+                                "select count(*) from pg_stat_activity where backend_type = 'client backend' "
+                                "and pid <> pg_backend_pid()",
+                                "-1")
+                         .c_str());
 }
 
 // A server that stops answering keeps no call waiting past the waiter:

@@ -1,11 +1,21 @@
 #include "runtime/sql/statement.h"
 #include "runtime/sql/transaction.h"
+#include "runtime/sql/wait.h"
 #include "runtime/text/codepage.h"
 #include "tests/runtime/sql/sqlite.h"
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -218,6 +228,86 @@ TEST_F(SqliteTest, TextTravelsInTheDriversEncoding) {
         EXPECT_EQ(scalar(t, "select id from t where s = '" + c.text + "'"), std::to_string(id));
     }
     rt::setCodePage("windows-1252");
+}
+
+// An environment variable set while this lives, as it was afterwards.
+class Environment {
+public:
+    Environment(const char *name, const std::string &value) : name_(name) {
+        if (const char *before = std::getenv(name)) before_ = before;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~Environment() {
+        if (before_)
+            ::setenv(name_, before_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    Environment(const Environment &) = delete;
+    Environment &operator=(const Environment &) = delete;
+
+private:
+    const char *name_;
+    std::optional<std::string> before_;
+};
+
+// The calls the test driver got (see test_driver.cpp), with the thread of
+// each.
+struct DriverCalls {
+    std::mutex mutex;
+    std::vector<std::pair<std::string, std::thread::id>> calls;
+    static DriverCalls &all() {
+        static DriverCalls c;
+        return c;
+    }
+    static void record(const char *call) {
+        std::lock_guard<std::mutex> lock(all().mutex);
+        all().calls.emplace_back(call, std::this_thread::get_id());
+    }
+    // The threads that made the calls named `call`, in order.
+    std::vector<std::thread::id> threadsOf(std::string_view call) {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::vector<std::thread::id> threads;
+        for (const auto &[name, thread] : calls)
+            if (name == call) threads.push_back(thread);
+        return threads;
+    }
+};
+
+// A connection whose data source the driver manager asked for is made on
+// the program's thread, where the manager's window opens. It is closed on a
+// thread of its own all the same, as every other connection: closing may
+// wait on the database.
+TEST(DriverManagerPrompt, AConnectionItAskedForClosesOnItsOwnThread) {
+    void *driver = ::dlopen(VX_TEST_DRIVER, RTLD_NOW);
+    ASSERT_NE(driver, nullptr) << ::dlerror();
+    auto recordCalls = reinterpret_cast<void (*)(void (*)(const char *))>(::dlsym(driver, "vxTestDriverRecorder"));
+    ASSERT_NE(recordCalls, nullptr);
+    recordCalls(&DriverCalls::record);
+    {
+        Environment plugins("LTDL_LIBRARY_PATH", VX_TEST_PROMPT_DIR);
+        Environment answer("VX_TEST_PROMPT_ANSWER", std::string("DRIVER=") + VX_TEST_DRIVER);
+        rt::transaction t;
+        t.DBMS = "ODBC";
+        t.DBParm = "ConnectString='UID=dba'"; // names no data source
+        int window = 0;
+        rt::ConnectPrompt prompt;
+        prompt.window = &window;
+        prompt.plugin = "vxtestprompt";
+        ASSERT_EQ(t.Connect(prompt), 0) << t.SQLErrText;
+        // Destroyed without DISCONNECT: what it holds is rolled back.
+    }
+    EXPECT_TRUE(rt::WaitForDatabaseThreads(std::chrono::seconds(60)));
+    recordCalls(nullptr);
+    auto &driverCalls = DriverCalls::all();
+    const auto self = std::this_thread::get_id();
+    EXPECT_EQ(driverCalls.threadsOf("SQLDriverConnect"), std::vector<std::thread::id>{self});
+    const auto rollbacks = driverCalls.threadsOf("SQLEndTran"), disconnects = driverCalls.threadsOf("SQLDisconnect");
+    ASSERT_EQ(rollbacks.size(), 1u);
+    ASSERT_EQ(disconnects.size(), 1u);
+    EXPECT_NE(rollbacks[0], self) << "rolled back on the program's thread";
+    EXPECT_NE(disconnects[0], self) << "disconnected on the program's thread";
+    ::dlclose(driver);
 }
 
 } // namespace
